@@ -1,3 +1,5 @@
+// HostWindow: creating the window, its window-manager properties and size hints,
+// and its events (close, destroy, X errors) served from the run loop.
 #include "host/host_window.h"
 
 #include <xcb/xcb.h>

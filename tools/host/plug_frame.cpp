@@ -1,3 +1,4 @@
+// PlugFrame: resizing the window for the view, and the run loop as an interface.
 #include "host/plug_frame.h"
 
 namespace corvale::host {

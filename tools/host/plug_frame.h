@@ -1,3 +1,5 @@
+// PlugFrame: the host's IPlugFrame, through which a plug-in's view resizes its
+// window and finds the run loop.
 #pragma once
 
 #include "host/host_window.h"

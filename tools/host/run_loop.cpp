@@ -1,3 +1,5 @@
+// RunLoop: registration, poll(2) over descriptors and timers, and serving
+// callbacks that may unregister themselves or others.
 #include "host/run_loop.h"
 
 #include <algorithm>

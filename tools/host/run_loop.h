@@ -1,3 +1,4 @@
+// RunLoop: the Linux run loop (IRunLoop) a DAW lends a plug-in's editor.
 #pragma once
 
 #include "pluginterfaces/gui/iplugview.h"

@@ -1,3 +1,4 @@
+// Writing the editor's pixels to a PNG file through cairo.
 #include "editor_picture.h"
 
 #include "tool_error.h"
