@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test through the CMake presets (CMakePresets.json): a plain
-# build, an AddressSanitizer+UndefinedBehaviorSanitizer build, and a ThreadSanitizer
-# build of the concurrency tests; runs the soak for 30 seconds in the plain and the
-# ThreadSanitizer builds. Sets the machine up first.
+# Builds and runs every test through the CMake presets (CMakePresets.json): the DSP
+# side alone (no SDK), a plain build, an AddressSanitizer+UndefinedBehaviorSanitizer
+# build, and a ThreadSanitizer build of the concurrency tests; runs the soak for 30
+# seconds in the plain and the ThreadSanitizer builds. Sets the machine up first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +40,9 @@ soak() {  # <build dir> <title>
   "$1/tools/soak/corvale-soak" --seconds 30 --seed 1
 }
 
+# The filter engine, framework and equaliser with their tests, configured without the
+# plug-in: a small build of its own that keeps them free of the SDK.
+run_preset dsp build-dsp "DSP side without the SDK"
 run_preset plain build "Plain build"
 soak build "plain build"
 run_preset asan build-asan "AddressSanitizer + UndefinedBehaviorSanitizer"

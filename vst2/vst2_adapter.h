@@ -11,9 +11,13 @@
 // Threads: the host calls processReplacing and effProcessEvents on its audio
 // thread, setParameter/getParameter from any thread, everything else on its
 // main thread. Only Vst2PendingValues is shared between them.
+//
+// Inside the library, as the fst header it includes is; code outside vst2/
+// creates adapters through vst2_effect_entry.h.
 #pragma once
 
 #include "vst2/vst2_abi.h"
+#include "vst2/vst2_effect_entry.h"
 #include "vst2/vst2_events.h"
 #include "vst2/vst2_host_context.h"
 #include "vst2/vst2_host_link.h"
@@ -39,13 +43,6 @@
 namespace Steinberg {
 namespace Vst {
 namespace Rive2ZOD3 {
-
-/// Keeps the module initialised for as long as an adapter lives.
-class Vst2ModuleLease
-{
-public:
-    virtual ~Vst2ModuleLease() = default;
-};
 
 class Vst2Adapter final : public Vst2HostLink
 {

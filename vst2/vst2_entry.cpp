@@ -2,7 +2,7 @@
 // product (its class ID and VST 2 unique ID). It is compiled into the module
 // itself, not the adapter library, so that the version script can export it.
 #include "product_identity.h"
-#include "vst2/vst2_adapter.h"
+#include "vst2/vst2_effect_entry.h"
 #include "vst3/module_entry.h"
 
 #include "pluginterfaces/base/funknown.h"
@@ -45,7 +45,7 @@ ModuleLease::~ModuleLease()
         dlclose(handle_);
 }
 
-AEffect* createEffect(audioMasterCallback audioMaster)
+AEffect* createEffect(Vst2HostCallback audioMaster)
 {
     auto lease = std::make_unique<ModuleLease>();
     // The module's one factory; this call's reference is given back below, the
@@ -60,8 +60,8 @@ AEffect* createEffect(audioMasterCallback audioMaster)
     AEffect* effect = nullptr;
     try
     {
-        effect = Vst2Adapter::create(factory, cid, ProductIdentity::kVst2UniqueId, audioMaster,
-                                     std::move(lease));
+        effect = createVst2Effect(factory, cid, ProductIdentity::kVst2UniqueId, audioMaster,
+                                  std::move(lease));
     }
     catch (const std::bad_alloc&)
     {
@@ -76,10 +76,11 @@ AEffect* createEffect(audioMasterCallback audioMaster)
 } // namespace Vst
 } // namespace Steinberg
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster)
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(
+    Steinberg::Vst::Rive2ZOD3::Vst2HostCallback audioMaster)
 {
     using namespace Steinberg::Vst::Rive2ZOD3;
-    if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+    if (!isVst2Host(audioMaster))
         return nullptr;
     // Nothing may unwind into the host: a failed allocation means no effect.
     try

@@ -2,6 +2,7 @@
 // its own, and safe to request from several threads at once.
 #include "dsp/band_set.h"
 #include "dsp/graphic_eq_engine.h"
+#include "dsp_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,7 @@ TEST(BandSet, ConcurrentRequestsGetOneFinishedSet)
             const int rate = rates[t % 3];
             got[static_cast<size_t>(t)] = CBandSet::shared(rate, 2048);
             CGraphicEqEngine engine(rate, 0, 2048, 2048, 64, 0);
-            for (int b = 0; b < CGraphicEqEngine::kBandCount; ++b)
-                engine.setBandDecay(b, 0.0, rate);
+            dsptest::openAllBands(engine, rate);
             double sum = 0.0;
             for (int n = 0; n < 4096; ++n)
             {

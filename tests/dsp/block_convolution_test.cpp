@@ -27,16 +27,6 @@ struct Config
 const Config k44k{44100, 2048, 2048, 64, 0};
 const Config k96k{96000, 4096, 4096, 64, 0};
 
-std::vector<double> randomGains(unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> dB(-12.0, 12.0);
-    std::vector<double> gains(15);
-    for (double& g : gains)
-        g = std::pow(10.0, dB(rng) / 20.0);
-    return gains;
-}
-
 // paired: every even-indexed sample equals the following one (no Nyquist content per block).
 std::vector<double> randomInput(int count, unsigned seed, bool paired)
 {

@@ -1,6 +1,6 @@
-// Helpers shared by the filter engine's tests: reproducible random signals, the
-// largest magnitude of a signal, FFTW as the independent transform, and an engine
-// with every band window open.
+// Helpers shared by the filter engine's tests: reproducible random signals and band
+// gains, the largest magnitude of a signal, FFTW as the independent transform, and an
+// engine (or pair of engines) with every band window open.
 #pragma once
 
 #include "dsp/graphic_eq_engine.h"
@@ -26,6 +26,23 @@ inline std::vector<double> randomSignal(int n, unsigned seed)
     for (double& v : x)
         v = dist(rng);
     return x;
+}
+
+/// A gain for every band, each a level drawn uniformly within ±12 dB, as a factor.
+inline std::vector<double> randomGains(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> dB(-12.0, 12.0);
+    std::vector<double> gains(CGraphicEqEngine::kBandCount);
+    for (double& g : gains)
+        g = std::pow(10.0, dB(rng) / 20.0);
+    return gains;
+}
+
+/// The same from a generator of its own, the same for the same seed.
+inline std::vector<double> randomGains(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    return randomGains(rng);
 }
 
 /// The largest magnitude in v (0 for an empty v).
@@ -62,8 +79,10 @@ inline std::vector<double> fftwInverse(const std::vector<Complex>& half, int n)
     return out;
 }
 
-/// Opens every band window fully, as the plug-in does before processing.
-inline void openAllBands(CGraphicEqEngine& engine, int sampleRate)
+/// Opens every band window of an engine or a pair fully, as the plug-in does before
+/// processing.
+template <typename Engine>
+void openAllBands(Engine& engine, int sampleRate)
 {
     for (int b = 0; b < CGraphicEqEngine::kBandCount; ++b)
         engine.setBandDecay(b, 0.0, sampleRate);

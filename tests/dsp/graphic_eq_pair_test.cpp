@@ -13,15 +13,6 @@
 namespace {
 using namespace dsptest;
 
-std::vector<double> randomGains(std::mt19937& rng)
-{
-    std::uniform_real_distribution<double> dB(-12.0, 12.0);
-    std::vector<double> gains(15);
-    for (double& g : gains)
-        g = std::pow(10.0, dB(rng) / 20.0);
-    return gains;
-}
-
 struct Twins
 {
     Twins(int rate, int size)
@@ -29,12 +20,9 @@ struct Twins
           left(rate, 0, size, size, 64, 0),
           right(rate, 1, size, size, 64, 0)
     {
-        for (int b = 0; b < 15; ++b)
-        {
-            pair.setBandDecay(b, 0.0, rate);
-            left.setBandDecay(b, 0.0, rate);
-            right.setBandDecay(b, 0.0, rate);
-        }
+        openAllBands(pair, rate);
+        openAllBands(left, rate);
+        openAllBands(right, rate);
     }
     void setGains(const std::vector<double>& gains)
     {

@@ -1,3 +1,5 @@
+// HostWindow: creating the window, its window-manager properties and size hints,
+// and its events (close, destroy, X errors) served from the run loop.
 #include "host/host_window.h"
 
 #include <xcb/xcb.h>
@@ -35,8 +37,8 @@ namespace {
 
 uint32_t internAtom(xcb_connection_t* c, const char* name)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     const uint32_t atom = reply ? reply->atom : static_cast<uint32_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -52,15 +54,20 @@ void setStringProperty(xcb_connection_t* c, uint32_t window, uint32_t property, 
 } // namespace
 
 HostWindow::HostWindow(RunLoop* loop, const std::string& title, int width, int height)
-    : loop_(loop), width_(width), height_(height)
+    : loop_(loop),
+      width_(width),
+      height_(height)
 {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
-        error_ = "window size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+    {
+        error_ = "window size " + std::to_string(width) + "x" + std::to_string(height)
+                 + " is out of range";
         return;
     }
     int screenNumber = 0;
     connection_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_)) {
+    if (xcb_connection_has_error(connection_))
+    {
         const char* display = std::getenv("DISPLAY");
         error_ = std::string("cannot connect to the X display '") + (display ? display : "") + "'";
         xcb_disconnect(connection_);
@@ -84,8 +91,8 @@ HostWindow::HostWindow(RunLoop* loop, const std::string& title, int width, int h
 
     wmProtocols_ = internAtom(connection_, "WM_PROTOCOLS");
     wmDeleteWindow_ = internAtom(connection_, "WM_DELETE_WINDOW");
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, wmProtocols_, XCB_ATOM_ATOM, 32, 1,
-                        &wmDeleteWindow_);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, wmProtocols_, XCB_ATOM_ATOM,
+                        32, 1, &wmDeleteWindow_);
     setStringProperty(connection_, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
     setStringProperty(connection_, window_, internAtom(connection_, "_NET_WM_NAME"),
                       internAtom(connection_, "UTF8_STRING"), title);
@@ -97,19 +104,22 @@ HostWindow::HostWindow(RunLoop* loop, const std::string& title, int width, int h
     xcb_flush(connection_);
 
     sink_ = owned(new EventSink(this));
-    if (!loop_ || loop_->registerEventHandler(sink_, xcb_get_file_descriptor(connection_)) != kResultOk)
+    if (!loop_
+        || loop_->registerEventHandler(sink_, xcb_get_file_descriptor(connection_)) != kResultOk)
         error_ = "the run loop refused the display connection";
     sync();
 }
 
 HostWindow::~HostWindow()
 {
-    if (sink_) {
+    if (sink_)
+    {
         sink_->disconnect();
         if (loop_)
             loop_->unregisterEventHandler(sink_);
     }
-    if (connection_) {
+    if (connection_)
+    {
         if (window_ && !xcb_connection_has_error(connection_))
             xcb_destroy_window(connection_, window_);
         xcb_disconnect(connection_);
@@ -124,7 +134,8 @@ void HostWindow::resize(int width, int height)
     height_ = height;
     setSizeHints();
     const uint32_t values[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
-    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
     xcb_flush(connection_);
 }
 
@@ -140,7 +151,11 @@ void HostWindow::setSizeHints()
 {
     // WM_NORMAL_HINTS (WM_SIZE_HINTS, 18 words): the editor does not resize, so the
     // window manager is told min = max = the size.
-    enum { kProgramMinSize = 1 << 4, kProgramMaxSize = 1 << 5 };
+    enum
+    {
+        kProgramMinSize = 1 << 4,
+        kProgramMaxSize = 1 << 5
+    };
     uint32_t hints[18] = {};
     hints[0] = kProgramMinSize | kProgramMaxSize;
     hints[5] = hints[7] = static_cast<uint32_t>(width_);
@@ -153,12 +168,15 @@ void HostWindow::onReadable()
 {
     if (!connection_)
         return;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        switch (event->response_type & 0x7f) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+    {
+        switch (event->response_type & 0x7f)
+        {
         case 0:
             ++xErrors_;
             break;
-        case XCB_CLIENT_MESSAGE: {
+        case XCB_CLIENT_MESSAGE:
+        {
             const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
             if (message->window == window_ && message->type == wmProtocols_ && message->format == 32
                 && message->data.data32[0] == wmDeleteWindow_)
@@ -166,7 +184,8 @@ void HostWindow::onReadable()
             break;
         }
         case XCB_DESTROY_NOTIFY:
-            if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window_) {
+            if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window_)
+            {
                 window_ = 0; // gone already: never destroy it again
                 close();
             }
@@ -176,7 +195,8 @@ void HostWindow::onReadable()
         }
         std::free(event);
     }
-    if (xcb_connection_has_error(connection_) && sink_) {
+    if (xcb_connection_has_error(connection_) && sink_)
+    {
         // The server went away: stop watching a descriptor that stays readable for ever.
         sink_->disconnect();
         loop_->unregisterEventHandler(sink_);

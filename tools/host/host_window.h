@@ -1,3 +1,4 @@
+// HostWindow: the top-level X11 window a DAW opens to hold a plug-in's editor.
 #pragma once
 
 #include "host/run_loop.h"

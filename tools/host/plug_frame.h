@@ -1,3 +1,5 @@
+// PlugFrame: the host's IPlugFrame, through which a plug-in's view resizes its
+// window and finds the run loop.
 #pragma once
 
 #include "host/host_window.h"
@@ -22,7 +24,8 @@ public:
     /// [UI thread] Resizes the window to newSize's extent and calls view->onSize(newSize).
     /// kInvalidArgument for a null view or rectangle or an empty extent; kResultFalse when
     /// called again from inside the view's onSize, or when the view refuses the size.
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view,
+                                             Steinberg::ViewRect* newSize) override;
 
     /// [UI thread] resizeView calls that were carried out.
     int resizeCount() const { return resizes_; }

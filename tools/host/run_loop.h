@@ -1,3 +1,4 @@
+// RunLoop: the Linux run loop (IRunLoop) a DAW lends a plug-in's editor.
 #pragma once
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -32,12 +33,15 @@ public:
     // registration is served); unregistering removes all of its registrations and answers
     // kResultFalse when there were none. Null handlers and negative descriptors are
     // kInvalidArgument, a zero interval counts as 1 ms.
-    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
-                                                       Steinberg::Linux::FileDescriptor fd) override;
-    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override;
-    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
-                                                Steinberg::Linux::TimerInterval milliseconds) override;
-    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
+    Steinberg::tresult PLUGIN_API registerEventHandler(
+        Steinberg::Linux::IEventHandler* handler, Steinberg::Linux::FileDescriptor fd) override;
+    Steinberg::tresult PLUGIN_API
+    unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override;
+    Steinberg::tresult PLUGIN_API
+    registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                  Steinberg::Linux::TimerInterval milliseconds) override;
+    Steinberg::tresult PLUGIN_API
+    unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
 
     /// [UI thread] Serves events until quit() is called.
     void run();
@@ -77,7 +81,7 @@ private:
 
     std::vector<FdEntry> fds_;
     std::vector<TimerEntry> timers_;
-    std::vector<pollfd> polled_;        // reused by every iterate()
+    std::vector<pollfd> polled_;         // reused by every iterate()
     std::vector<std::size_t> pollOwner_; // index into fds_ of each polled_ entry
     int depth_ = 0; // nesting of iterate(), so entries are only erased when nothing walks them
     bool quit_ = false;

@@ -1,3 +1,4 @@
+// Writing the editor's pixels to a PNG file through cairo.
 #include "editor_picture.h"
 
 #include "tool_error.h"
@@ -13,7 +14,8 @@ void writeEditorPicture(const EditorPicture& picture, const std::string& path)
         || picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
         throw ToolError("the editor picture is empty");
     // cairo only reads the pixels; the const_cast never leads to a write.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data()));
+    auto* data = reinterpret_cast<unsigned char*>(
+        const_cast<std::uint32_t*>(picture.pixels.data()));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         data, CAIRO_FORMAT_ARGB32, picture.width, picture.height, stride);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());

@@ -1,3 +1,6 @@
+// AllocationCounter: the per-thread switch, and the replaced operator new and
+// delete and, without a sanitizer, malloc and its family, whose allocations count
+// while the switch is on.
 #include "allocation_counter.h"
 
 #include <atomic>

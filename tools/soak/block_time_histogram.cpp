@@ -1,3 +1,4 @@
+// BlockTimeHistogram: recording into the logarithmic bins and reading percentiles.
 #include "block_time_histogram.h"
 
 #include <algorithm>

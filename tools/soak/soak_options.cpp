@@ -1,3 +1,4 @@
+// Parsing corvale-soak's command line and its help text.
 #include "soak_options.h"
 
 #include <cmath>

@@ -14,6 +14,7 @@
 #include "host/plugin_instance.h"
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     const std::string& error() const { return error_; }        ///< [main]
 
 private:
+    using Clock = std::chrono::steady_clock;
+    /// The two rates the run switches between; it starts at the first.
+    static constexpr double kRates[2] = {44100.0, 96000.0};
+
     enum State : int
     {
         kRunning,
@@ -42,12 +47,14 @@ private:
         kStopping
     };
 
+    // soak_run.cpp: set-up and the run.
+    static void sleepFor(double seconds);
     bool fail(const std::string& message);
     bool load();
     bool measureBound();
     bool prepareAt(double sampleRate);
 
-    // Audio thread.
+    // soak_audio_thread.cpp
     void audioLoop();
     void processBlock();
     int randomBlockSize();
@@ -56,7 +63,9 @@ private:
     void checkOutput(int frames);
     void note(AudioFault& fault, int frame, int channel, double value, int frames);
 
-    // Main thread.
+    // soak_main_thread.cpp
+    /// Keeps the first twenty of the faults the main thread finds.
+    void mainFault(const std::string& message);
     void mainAction();
     void changeRate();
     void pauseAudio();

@@ -1,3 +1,4 @@
+// TestSignal: drawing each segment's character and generating its samples.
 #include "test_signal.h"
 
 #include <algorithm>

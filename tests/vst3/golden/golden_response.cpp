@@ -48,7 +48,7 @@ std::vector<double> frequencyGrid()
     return grid;
 }
 
-bool measure(const std::string& bundlePath, const Setting& setting, std::vector<Point>& points,
+bool measure(const std::string& bundlePath, const Setting& setting, ChannelPoints& channels,
              std::string& error)
 {
     corvale::host::PluginInstance plugin;
@@ -74,7 +74,7 @@ bool measure(const std::string& bundlePath, const Setting& setting, std::vector<
             return false;
         }
     }
-    std::vector<float> response;
+    std::array<std::vector<float>, 2> responses;
     for (int done = 0; done < kWindow; done += kBlock)
     {
         in[0] = done == 0 ? 1.0f : 0.0f;
@@ -83,18 +83,24 @@ bool measure(const std::string& bundlePath, const Setting& setting, std::vector<
             error = "process failed";
             return false;
         }
-        response.insert(response.end(), left.begin(), left.end());
+        responses[0].insert(responses[0].end(), left.begin(), left.end());
+        responses[1].insert(responses[1].end(), right.begin(), right.end());
     }
-    for (int n = kWindow - kSilentTail; n < kWindow; ++n)
+    for (size_t c = 0; c < responses.size(); ++c)
     {
-        if (response[static_cast<size_t>(n)] != 0.0f)
+        for (int n = kWindow - kSilentTail; n < kWindow; ++n)
         {
-            error = "the impulse response outlasts the window at sample " + std::to_string(n);
-            return false;
+            if (responses[c][static_cast<size_t>(n)] != 0.0f)
+            {
+                error = std::string(c == 0 ? "the left" : "the right")
+                        + " impulse response outlasts the window at sample " + std::to_string(n);
+                return false;
+            }
         }
+        for (double f : frequencyGrid())
+            channels[c].push_back({setting.sampleRate, setting.program, f,
+                                   magnitudeDb(responses[c], f, setting.sampleRate)});
     }
-    for (double f : frequencyGrid())
-        points.push_back({setting.sampleRate, setting.program, f, magnitudeDb(response, f, setting.sampleRate)});
     return true;
 }
 

@@ -2,6 +2,7 @@
 // grid, for the golden response table and the generator that writes it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,15 @@ std::vector<Setting> settings();
 /// The fixed grid: 60 frequencies a sixth of an octave apart from 20 Hz (to 18.2 kHz).
 std::vector<double> frequencyGrid();
 
+/// The points of each output channel, left first.
+using ChannelPoints = std::array<std::vector<Point>, 2>;
+
 /// Loads the bundle, sets it up at the setting's rate (stereo, 256-sample blocks),
 /// selects the program through the host's program parameter, lets the new taps settle,
-/// sends one impulse into both channels and evaluates the left output's DFT at every
-/// grid frequency. False, with the reason in `error`, when the module does not load or
-/// process, or when the response does not die out within the measured window.
-bool measure(const std::string& bundlePath, const Setting& setting, std::vector<Point>& points,
+/// sends one impulse into both channels and evaluates each output's DFT at every grid
+/// frequency. False, with the reason in `error`, when the module does not load or
+/// process, or when a channel's response does not die out within the measured window.
+bool measure(const std::string& bundlePath, const Setting& setting, ChannelPoints& channels,
              std::string& error);
 
 /// The table's text form: a comment header, then "rate program frequency dB" per line.
