@@ -117,6 +117,13 @@ TEST_F(VST3EditorWPTest, ThePlugInHearsTheEditorOpenAndClose)
     EXPECT_EQ(spy().kinds(), (std::vector<int32_t> {EditorMessage::kOpened, EditorMessage::kClosing}));
 }
 
+TEST_F(VST3EditorWPTest, WithoutAnEditorTheDelegateCallsSendNothing)
+{
+    processor->didOpen(nullptr);
+    processor->willClose(nullptr);
+    EXPECT_TRUE(spy().messages.empty());
+}
+
 TEST_F(VST3EditorWPTest, EachTickPingsThePlugInAndRepaintsEverything)
 {
     ASSERT_NE(createEditor(), nullptr);
