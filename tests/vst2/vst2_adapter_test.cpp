@@ -4,6 +4,7 @@
 #include "vst2_test_host.h"
 
 #include "spy_plugin.h"
+#include "public.sdk/source/common/pluginview.h"
 #include "vst3/plugin_factory.h"
 #include "vst3/processor.h"
 #include "vst2/vst2_adapter.h"
@@ -29,28 +30,79 @@ FUnknown* createSpyProcessor(void*)
     return unknown;
 }
 
+/// The keys a view heard, as "down|up character virtual-key modifiers".
+std::vector<std::string> gKeysHeard;
+
+/// An editor view that records the keys it is given and uses those that type something.
+class KeyRecordingView : public CPluginView
+{
+public:
+    KeyRecordingView()
+    {
+        ViewRect size(0, 0, 120, 80);
+        setRect(size);
+    }
+    tresult PLUGIN_API isPlatformTypeSupported(FIDString) override { return kResultTrue; }
+    tresult PLUGIN_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override
+    {
+        return heard("down", key, keyCode, modifiers);
+    }
+    tresult PLUGIN_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override
+    {
+        return heard("up", key, keyCode, modifiers);
+    }
+
+private:
+    static tresult heard(const char* what, char16 key, int16 keyCode, int16 modifiers)
+    {
+        gKeysHeard.push_back(std::string(what) + " " + std::to_string(key) + " "
+                             + std::to_string(keyCode) + " " + std::to_string(modifiers));
+        return key != 0 ? kResultTrue : kResultFalse;
+    }
+};
+
+/// The spy's component with a KeyRecordingView as its editor.
+class ProcessorWithKeyView : public Processor
+{
+public:
+    IPlugView* PLUGIN_API createView(FIDString) override { return new KeyRecordingView; }
+};
+
+FUnknown* createProcessorWithKeyView(void*)
+{
+    return static_cast<Vst::IAudioProcessor*>(new ProcessorWithKeyView);
+}
+
 constexpr int kBlock = 32;
 
 class Vst2AdapterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    /// A factory with one class, the component `create` makes, as "Spy" 1.2.3.4.
+    static PluginFactory* makeFactory(FUnknown* (*create)(void*))
     {
-        spyConfig() = SpyConfig {};
-        spyConfig().forwardAllMidi = true;
         PFactoryInfo info {};
         copyField(info.vendor, "Spy Vendor", PFactoryInfo::kNameSize);
-        factory = new PluginFactory(info);
+        auto* made = new PluginFactory(info);
         PClassInfo2 cls {};
         Processor::cid.toTUID(cls.cid);
         copyField(cls.category, kVstAudioEffectClass, PClassInfo::kCategorySize);
         copyField(cls.name, "Spy", PClassInfo::kNameSize);
         copyField(cls.subCategories, "Fx|Filter", PClassInfo2::kSubCategoriesSize);
         copyField(cls.version, "1.2.3.4", PClassInfo2::kVersionSize);
-        factory->registerClass(&cls, createSpyProcessor);
+        made->registerClass(&cls, create);
+        return made;
+    }
 
+    void SetUp() override
+    {
+        spyConfig() = SpyConfig {};
+        spyConfig().forwardAllMidi = true;
+        factory = makeFactory(createSpyProcessor);
+        TUID cid {};
+        Processor::cid.toTUID(cid);
         effect = std::make_unique<Vst2Effect>(
-            Vst2Adapter::create(factory, cls.cid, 1234, Vst2TestHost::callback, nullptr));
+            Vst2Adapter::create(factory, cid, 1234, Vst2TestHost::callback, nullptr));
         ASSERT_NE(effect->get(), nullptr);
         processor = gCreated;
         in.assign(2, std::vector<float>(kBlock, 0.25f));
@@ -325,4 +377,65 @@ TEST_F(Vst2AdapterTest, SetParameterFromAnotherThreadWhileProcessing)
     block();
     EXPECT_FLOAT_EQ(spy().gain, 2.0f);
     EXPECT_FLOAT_EQ(e->getParameter(e, SpyPlugIn::kGain), 1.0f);
+}
+
+// Keys the host forwards reach the open editor's view: the character (for a key
+// without a virtual code the one the host sends, else the one the virtual key
+// types), the virtual key and the modifiers, which VST 2 and VST 3 number alike.
+TEST_F(Vst2AdapterTest, KeysReachTheOpenEditorsView)
+{
+    PluginFactory* keyed = makeFactory(createProcessorWithKeyView);
+    {
+        TUID cid {};
+        Processor::cid.toTUID(cid);
+        Vst2Effect withView(Vst2Adapter::create(keyed, cid, 1234, Vst2TestHost::callback, nullptr));
+        ASSERT_NE(withView.get(), nullptr);
+        gKeysHeard.clear();
+        EXPECT_EQ(withView.dispatch(kEffEditKeyDown, 'a'), 0) << "no editor open";
+        EXPECT_TRUE(gKeysHeard.empty());
+
+        int parentWindow = 0;
+        ASSERT_EQ(withView.dispatch(effEditOpen, 0, 0, &parentWindow), 1);
+        const struct
+        {
+            int opcode;
+            int character;
+            VstIntPtr virtualKey;
+            float modifiers;
+            VstIntPtr used;
+            const char* heard;
+        } cases[] = {
+            {kEffEditKeyDown, 'a', 0, 0.0f, 1, "down 97 0 0"},
+            {kEffEditKeyUp, 'A', 0, 1.0f, 1, "up 65 0 1"},     // shift
+            {kEffEditKeyDown, 0, 7, 8.0f, 1, "down 32 7 8"},   // space, control
+            {kEffEditKeyDown, 0, 33, 0.0f, 1, "down 57 33 0"}, // keypad 9
+            {kEffEditKeyDown, 0, 35, 2.0f, 1, "down 43 35 2"}, // keypad +, alternate
+            {kEffEditKeyDown, 0, 36, 0.0f, 0, "down 0 36 0"},  // keypad separator
+            {kEffEditKeyDown, 13, 4, 0.0f, 0, "down 0 4 0"},   // return types nothing
+            {kEffEditKeyUp, 0, 40, 4.0f, 0, "up 0 40 4"},      // F1, command
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.heard);
+            gKeysHeard.clear();
+            EXPECT_EQ(withView.dispatch(c.opcode, c.character, c.virtualKey, nullptr, c.modifiers), c.used);
+            EXPECT_EQ(gKeysHeard, std::vector<std::string> {c.heard});
+        }
+        withView.dispatch(effEditClose);
+        gKeysHeard.clear();
+        EXPECT_EQ(withView.dispatch(kEffEditKeyDown, 'a'), 0) << "closed again";
+        EXPECT_TRUE(gKeysHeard.empty());
+    }
+    keyed->release();
+}
+
+// The host's knob mode becomes the controller's (IEditController2), which the
+// editor follows when the plug-in leaves the choice to the host.
+TEST_F(Vst2AdapterTest, TheHostsKnobModeReachesTheController)
+{
+    for (const Vst::KnobMode mode : {Vst::kLinearMode, Vst::kRelativCircularMode, Vst::kCircularMode})
+    {
+        EXPECT_EQ(effect->dispatch(kEffSetEditKnobMode, 0, mode), 1);
+        EXPECT_EQ(Vst::EditController::getHostKnobMode(), mode);
+    }
 }
