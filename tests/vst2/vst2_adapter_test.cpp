@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
 #include <atomic>
 #include <thread>
 
@@ -71,6 +73,41 @@ public:
 FUnknown* createProcessorWithKeyView(void*)
 {
     return static_cast<Vst::IAudioProcessor*>(new ProcessorWithKeyView);
+}
+
+/// One point of a block's input parameter changes as the component received it.
+struct ReceivedPoint
+{
+    Vst::ParamID id;
+    int32 offset;
+    Vst::ParamValue value;
+};
+std::vector<ReceivedPoint> gReceivedPoints;
+
+/// The spy's component, recording the input parameter changes of every block it processes.
+class ProcessorRecordingChanges : public Processor
+{
+public:
+    tresult PLUGIN_API process(Vst::ProcessData& data) override
+    {
+        Vst::IParameterChanges* changes = data.inputParameterChanges;
+        for (int32 q = 0; changes != nullptr && q < changes->getParameterCount(); ++q)
+        {
+            Vst::IParamValueQueue* queue = changes->getParameterData(q);
+            for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+            {
+                ReceivedPoint point {queue->getParameterId(), 0, 0.0};
+                if (queue->getPoint(p, point.offset, point.value) == kResultOk)
+                    gReceivedPoints.push_back(point);
+            }
+        }
+        return Processor::process(data);
+    }
+};
+
+FUnknown* createProcessorRecordingChanges(void*)
+{
+    return static_cast<Vst::IAudioProcessor*>(new ProcessorRecordingChanges);
 }
 
 constexpr int kBlock = 32;
@@ -438,4 +475,58 @@ TEST_F(Vst2AdapterTest, TheHostsKnobModeReachesTheController)
         EXPECT_EQ(effect->dispatch(kEffSetEditKnobMode, 0, mode), 1);
         EXPECT_EQ(Vst::EditController::getHostKnobMode(), mode);
     }
+}
+
+// CC 7 on channel 1 (and the other controllers the component maps) reaches the
+// component as a VST 3 host would send it: a point on the parameter its
+// IMidiMapping names, at the event's frame, with the controller's value.
+TEST_F(Vst2AdapterTest, MappedControllersReachTheComponentAsPointsAtTheirFrames)
+{
+    PluginFactory* recording = makeFactory(createProcessorRecordingChanges);
+    {
+        TUID cid {};
+        Processor::cid.toTUID(cid);
+        Vst2Effect withRecorder(Vst2Adapter::create(recording, cid, 1234, Vst2TestHost::callback, nullptr));
+        ASSERT_NE(withRecorder.get(), nullptr);
+        Processor* component = gCreated;
+        withRecorder.resume(48000.0f, kBlock);
+
+        const struct
+        {
+            const char* what;
+            unsigned char status, data1, data2;
+            int16 channel;
+            Vst::CtrlNumber controller;
+            Vst::ParamValue value;
+            int frame;
+        } cases[] = {
+            {"CC 7, channel 1", 0xB0, 7, 100, 0, Vst::kCtrlVolume, 100.0 / 127.0, 17},
+            {"CC 7, channel 6", 0xB5, 7, 0, 5, Vst::kCtrlVolume, 0.0, 31},
+            {"mod wheel", 0xB0, 1, 127, 0, Vst::kCtrlModWheel, 1.0, 0},
+            {"pitch bend", 0xE3, 0x7F, 0x7F, 3, Vst::kPitchBend, 1.0, 9},
+            {"channel pressure", 0xD0, 90, 0, 0, Vst::kAfterTouch, 90.0 / 127.0, 25},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Vst::ParamID id = 0;
+            ASSERT_EQ(component->getMidiControllerAssignment(0, c.channel, c.controller, id), kResultTrue);
+            VstMidiEvent event = midi(c.frame, c.status, c.data1, c.data2);
+            struct
+            {
+                int numEvents;
+                VstIntPtr reserved;
+                VstEvent* events[1];
+            } list {1, 0, {reinterpret_cast<VstEvent*>(&event)}};
+            ASSERT_EQ(withRecorder.dispatch(effProcessEvents, 0, 0, &list), 1);
+            gReceivedPoints.clear();
+            std::vector<std::vector<float>> part(2, std::vector<float>(kBlock, 0.25f));
+            withRecorder.process(part, out, kBlock);
+            ASSERT_EQ(gReceivedPoints.size(), 1u);
+            EXPECT_EQ(gReceivedPoints[0].id, id);
+            EXPECT_EQ(gReceivedPoints[0].offset, c.frame);
+            EXPECT_NEAR(gReceivedPoints[0].value, c.value, 1e-6) << "carried as a float";
+        }
+    }
+    recording->release();
 }
