@@ -168,6 +168,43 @@ TEST_F(ProcessorProcess, BypassCrossfadesOverTenMillisecondsBothWays)
     }
 }
 
+// An instrument has no input to pass through: bypass leaves it playing, with no fade,
+// its meters reporting, in frame and in buffer mode.
+TEST_F(ProcessorProcess, AnInstrumentIgnoresBypass)
+{
+    for (const bool buffers : {false, true})
+    {
+        SCOPED_TRACE(buffers ? "buffers" : "frames");
+        spyConfig().instrument = true;
+        spyConfig().processBuffers = buffers;
+        ProcessorHarness h;
+        h.process(64);
+        for (const double bypass : {1.0, 0.0, 1.0})
+        {
+            h.changes.addChange(Ids::kBypass, 0, bypass);
+            for (int fed = 0; fed < 512; fed += 128)
+            {
+                std::fill(h.output[0].begin(), h.output[0].end(), -1.0f);
+                std::fill(h.output[1].begin(), h.output[1].end(), -1.0f);
+                ASSERT_EQ(h.process(128), Steinberg::kResultOk);
+                for (int i = 0; i < 128; ++i)
+                {
+                    ASSERT_EQ(h.output[0][i], SpyPlugIn::kInstrumentTone) << bypass << " frame " << fed + i;
+                    ASSERT_EQ(h.output[1][i], SpyPlugIn::kInstrumentTone) << bypass << " frame " << fed + i;
+                }
+                if (!buffers)
+                {
+                    double meter = -1.0;
+                    ASSERT_TRUE(h.outputChanges.lastValue(SpyPlugIn::kMeter, meter));
+                    EXPECT_FLOAT_EQ(static_cast<float>(meter), 0.25f) << "still metering";
+                }
+            }
+        }
+        EXPECT_EQ(h.spy().frames > 0, !buffers);
+        EXPECT_EQ(h.spy().bufferCalls > 0, buffers);
+    }
+}
+
 TEST_F(ProcessorProcess, NonFiniteInputReachesThePlugInAsZero)
 {
     ProcessorHarness h;
