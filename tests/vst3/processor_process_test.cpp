@@ -205,19 +205,46 @@ TEST_F(ProcessorProcess, AnInstrumentIgnoresBypass)
     }
 }
 
+// In frame and in buffer mode, while only the plug-in plays and while bypass fades: a
+// block of 8 frames, and a full block whose bad samples lie on both sides of the fade's
+// 256-frame pieces.
 TEST_F(ProcessorProcess, NonFiniteInputReachesThePlugInAsZero)
 {
-    ProcessorHarness h;
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float in[8] = {1.0f, nan, inf, -inf, 2.0f, -nan, 3.0f, std::numeric_limits<float>::denorm_min()};
-    for (int i = 0; i < 8; ++i)
-        h.input[0][i] = h.input[1][i] = in[i];
-    h.process(8);
     const float want[8] = {2.0f, 0.0f, 0.0f, 0.0f, 4.0f, 0.0f, 6.0f, 0.0f};  // denormals flushed
-    for (int i = 0; i < 8; ++i)
+    for (const bool buffers : {false, true})
     {
-        EXPECT_EQ(h.output[0][i], want[i]) << i;
-        EXPECT_EQ(h.output[1][i], want[i]) << i;
+        SCOPED_TRACE(buffers ? "buffers" : "frames");
+        spyConfig().processBuffers = buffers;
+        ProcessorHarness h;
+        for (int i = 0; i < 8; ++i)
+            h.input[0][i] = h.input[1][i] = in[i];
+        h.process(8);
+        for (int i = 0; i < 8; ++i)
+        {
+            EXPECT_EQ(h.output[0][i], want[i]) << i;
+            EXPECT_EQ(h.output[1][i], want[i]) << i;
+        }
+        EXPECT_EQ(h.spy().bufferCalls > 0, buffers);
+
+        for (const bool fading : {false, true})
+        {
+            for (int i = 0; i < ProcessorHarness::kMaxBlock; ++i)
+                h.input[0][i] = h.input[1][i] = (i % 37 == 5) ? in[1 + i % 3] : 0.5f;
+            if (fading)
+                h.changes.addChange(Ids::kBypass, 0, 1.0);
+            h.process(ProcessorHarness::kMaxBlock);
+            for (int i = 0; i < ProcessorHarness::kMaxBlock; ++i)
+            {
+                ASSERT_TRUE(std::isfinite(h.output[0][i])) << (fading ? "fading, " : "") << i;
+                if (!fading)
+                {
+                    ASSERT_EQ(h.output[0][i], i % 37 == 5 ? 0.0f : 1.0f) << i;
+                    ASSERT_EQ(h.output[1][i], h.output[0][i]) << i;
+                }
+            }
+        }
     }
 }
 
