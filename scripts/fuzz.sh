@@ -69,6 +69,8 @@ if [ "$target" = uidesc ]; then
   done
   # The loader tells stderr about every broken description: too much to read.
   options+=(-close_fd_mask=2 -dict=fuzz/uidesc.dict)
+  # What fontconfig keeps once per process is no leak of ours.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/gui/fontconfig.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 
 echo "== fuzzing $target for $seconds s =="
