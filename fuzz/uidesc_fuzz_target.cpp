@@ -35,7 +35,8 @@ class Counted : public Base
 {
 public:
     template <class... Args>
-    explicit Counted(long& count, Args&&... args) : Base(std::forward<Args>(args)...), count_(count)
+    explicit Counted(long& count, Args&&... args) : Base(std::forward<Args>(args)...),
+                                                    count_(count)
     {
         ++count_;
     }
@@ -50,7 +51,9 @@ using SubController = Counted<DelegationController>;
 class SharedSubController : public DelegationController, public CBaseObject
 {
 public:
-    SharedSubController(long& count, IController* parent) : DelegationController(parent), count_(count)
+    SharedSubController(long& count, IController* parent)
+        : DelegationController(parent),
+          count_(count)
     {
         ++count_;
     }
@@ -72,7 +75,10 @@ size_t choice(const std::string& name, size_t choices)
 class FuzzController : public IController
 {
 public:
-    FuzzController(Alive& alive, UIDescriptionFuzzTarget::Reach& reach) : alive_(alive), reach_(reach) {}
+    FuzzController(Alive& alive, UIDescriptionFuzzTarget::Reach& reach)
+        : alive_(alive),
+          reach_(reach)
+    {}
 
     void valueChanged(CControl*) override {}
 
@@ -163,7 +169,8 @@ std::string UIDescriptionFuzzTarget::run(const uint8_t* data, size_t size)
 {
     Alive alive;
     {
-        UIDescription description("fuzz input", std::string(reinterpret_cast<const char*>(data), size));
+        UIDescription description("fuzz input",
+                                  std::string(reinterpret_cast<const char*>(data), size));
         FuzzController controller(alive, reach_);
         if (!description.parse())
         {
