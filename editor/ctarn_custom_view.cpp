@@ -86,11 +86,18 @@ void CTarnCustomView::close()
     }
     if (frame == nullptr)
         return;
-    // Closing drops our reference. A plug-in that still holds the frame keeps an empty one:
-    // its window must go now, with the host's run loop it lives on.
     CFrame* closing = frame;
     frame = nullptr;
-    closing->close();
+    if (closing->getNbReference() == 1)
+    {
+        closing->close();
+        return;
+    }
+    // The plug-in kept a reference: the frame and its content stay the plug-in's, but not on
+    // the host's window, run loop and this view, which all go now. Ours is released and no
+    // longer used, so that the view can open again and never releases it twice.
+    closing->detach();
+    closing->forget();
 }
 
 void CTarnCustomView::syncParameters()

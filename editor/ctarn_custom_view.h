@@ -29,7 +29,8 @@ public:
     /// parameter's value and sizes the frame as the plug-in says; then opens the frame's
     /// window unless the plug-in did. False without a plug-in or when it declines.
     bool open(void* parent, const VSTGUI::PlatformType& platformType) override;
-    /// [UI thread] Tells the plug-in (kind 7) and closes or releases the frame.
+    /// [UI thread] Tells the plug-in (kind 7), then closes the frame, or, when the plug-in
+    /// holds a reference to it, takes it off the host's window and releases ours.
     void close() override;
     /// [UI thread] Sends the plug-in every parameter's normalised value (kind 13).
     void syncParameters();

@@ -77,24 +77,32 @@ bool CCorvale::prepareForProcessing()
 {
     // The bands are designed for one sample rate; at another rate every band
     // would sit at the wrong frequency, so build new engines for this one. The
-    // host is not processing now. When they cannot be built the old engines
-    // stay, untouched, and the answer is false.
+    // host is not processing now. The new engines replace the old ones only
+    // after everything that may fail (their allocation, the base's preparation)
+    // has succeeded: a false answer or an exception leaves the old engines, and
+    // the rate they were designed for, untouched.
+    std::unique_ptr<CGraphicEqPair> engines;
     if (m_nSampleRate > 0 && m_nSampleRate != m_nDesignSampleRate)
     {
         try
         {
-            std::unique_ptr<CGraphicEqPair> engines = makeEngines(m_nSampleRate);
+            engines = makeEngines(m_nSampleRate);
             openBandWindows(*engines);
-            m_pEngines = std::move(engines);
         }
         catch (const std::bad_alloc&)
         {
             return false;
         }
+    }
+    if (!CPlugIn::prepareForProcessing())
+        return false;
+    if (engines != nullptr)
+    {
+        m_pEngines = std::move(engines);
         m_nDesignSampleRate = m_nSampleRate;
     }
     updateBandGains();
-    return CPlugIn::prepareForProcessing();
+    return true;
 }
 
 void CCorvale::updateBandGains()

@@ -68,6 +68,16 @@ void CFrame::close()
     forget();
 }
 
+void CFrame::detach()
+{
+    stopTimers();
+    focusView.reset();
+    mouseOverView.reset();
+    platformFrame.reset();
+    runLoop = nullptr;
+    editor = nullptr;
+}
+
 void CFrame::stopTimers()
 {
     const std::vector<CVSTGUITimer*> list = timers;

@@ -36,6 +36,10 @@ public:
     /// Stops the frame's timers, destroys the window, removes every view and drops
     /// the caller's reference. Use instead of forget() for an opened frame.
     void close();
+    /// Stops the frame's timers, destroys the window and lets go of the run loop and
+    /// the editor, keeping the views: for a frame that someone else still holds when
+    /// its editor closes. Neither removes views nor drops a reference.
+    void detach();
     IRunLoop* getRunLoop() const { return runLoop; }
     IPlatformFrame* getPlatformFrame() const { return platformFrame.get(); }
     VSTGUIEditorInterface* getEditor() const { return editor; }

@@ -4,8 +4,9 @@
 #
 #   bash scripts/fuzz.sh [TARGET] [SECONDS]
 #
-# TARGET is vst2_chunk (the default): arbitrary bytes as a VST 2 effect's chunk.
-# SECONDS defaults to 600. The corpus grows in build-fuzz/corpus/TARGET/, and an
+# TARGET is vst2_chunk (the default): arbitrary bytes as a VST 2 effect's chunk; or
+# uidesc: arbitrary bytes as a UI description, every template built (with custom views
+# and sub-controllers) and drawn. SECONDS defaults to 600. The corpus grows in build-fuzz/corpus/TARGET/, and an
 # input that breaks a check is kept in build-fuzz/findings/TARGET/ (replay it with
 # build-fuzz/fuzz/fuzz_TARGET FILE). The normal tests run the same targets over
 # fixed-seed inputs; this is for the long runs.
@@ -15,8 +16,8 @@ cd "$(dirname "$0")/.."
 target=${1:-vst2_chunk}
 seconds=${2:-600}
 case "$target" in
-  vst2_chunk) ;;
-  *) echo "fuzz.sh: unknown target '$target' (known: vst2_chunk)" >&2; exit 2 ;;
+  vst2_chunk|uidesc) ;;
+  *) echo "fuzz.sh: unknown target '$target' (known: vst2_chunk, uidesc)" >&2; exit 2 ;;
 esac
 
 bash scripts/setup.sh
@@ -58,5 +59,20 @@ if [ "$target" = vst2_chunk ] && [ -z "$(ls -A "$corpus")" ]; then
   } > "$corpus/fresh-effect.chunk"
 fi
 
+options=()
+if [ "$target" = uidesc ]; then
+  # First inputs: the product's description and the tests' own.
+  for seed in resources/tarn.uidesc tests/gui/test.uidesc tests/gui/plugin/vst3_editor_test.uidesc \
+              tests/editor/framework_layout.uidesc; do
+    name=$(echo "$seed" | tr / _)
+    [ -e "$corpus/$name" ] || cp "$seed" "$corpus/$name"
+  done
+  # The loader tells stderr about every broken description: too much to read.
+  options+=(-close_fd_mask=2 -dict=fuzz/uidesc.dict)
+  # What fontconfig keeps once per process is no leak of ours.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/gui/fontconfig.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
+
 echo "== fuzzing $target for $seconds s =="
-"build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$findings/" "$corpus"
+"build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$findings/" \
+  "${options[@]}" "$corpus"

@@ -13,6 +13,9 @@ namespace Rive2ZOD3 {
 // Dispatcher opcodes missing from the header.
 constexpr int kEffSetBypass = 44;
 constexpr int kEffGetTailSize = 52;
+constexpr int kEffEditKeyDown = 59;      ///< index: character, value: virtual key, opt: modifiers
+constexpr int kEffEditKeyUp = 60;
+constexpr int kEffSetEditKnobMode = 61;  ///< value: 0 circular, 1 relative circular, 2 linear
 
 // Host callback opcodes missing from the header.
 constexpr int kAudioMasterIOChanged = 13;

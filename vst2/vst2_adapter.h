@@ -118,6 +118,10 @@ private:
     VstIntPtr editorRect(void* ptr);
     VstIntPtr openEditor(void* parent);
     void closeEditor();
+    /// A key the host forwards to the open editor; true when the view used it.
+    bool editorKey(bool down, int character, VstIntPtr virtualKey, float modifiers);
+    /// The host's knob mode for the controller (IEditController2); true when it took it.
+    bool setKnobMode(int32 mode);
 
     AEffect effect_ {};
     audioMasterCallback audioMaster_ = nullptr;

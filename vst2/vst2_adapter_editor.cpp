@@ -1,11 +1,30 @@
 // Vst2Adapter: the component's editor view in the host's X11 window. The view
 // is created when the host first asks for the editor's size or opens it, and
-// released when the host closes it.
+// released when the host closes it. Keys and the knob mode the host forwards go
+// to the view and the controller.
 #include "vst2/vst2_adapter.h"
 
 namespace Steinberg {
 namespace Vst {
 namespace Rive2ZOD3 {
+namespace {
+
+/// The character a VST 2 virtual key types (the space bar and the numeric keypad), 0 for
+/// the others. VST 2 and VST 3 number their virtual keys and modifier bits alike.
+char16 characterOfVirtualKey(VstIntPtr key)
+{
+    constexpr VstIntPtr kSpace = 7, kNumpad0 = 24, kNumpad9 = 33, kMultiply = 34, kDivide = 39;
+    constexpr VstIntPtr kEquals = 57;
+    if (key == kSpace)
+        return ' ';
+    if (key >= kNumpad0 && key <= kNumpad9)
+        return static_cast<char16>('0' + (key - kNumpad0));
+    if (key >= kMultiply && key <= kDivide)
+        return static_cast<char16>("*+\0-./"[key - kMultiply]);  // no character for the separator
+    return key == kEquals ? '=' : 0;
+}
+
+} // namespace
 
 bool Vst2Adapter::ensureView()
 {
@@ -65,6 +84,27 @@ void Vst2Adapter::closeEditor()
     plugFrame_.clear();
     view_ = nullptr;
     editorOpen_ = false;
+}
+
+bool Vst2Adapter::editorKey(bool down, int character, VstIntPtr virtualKey, float modifiers)
+{
+    if (!editorOpen_ || view_ == nullptr)
+        return false;
+    // A key without a virtual code (a letter, a digit) is known by the character the host
+    // sends with it: a text field in the editor must see what was typed.
+    char16 key = characterOfVirtualKey(virtualKey);
+    if (key == 0 && virtualKey == 0 && character > 0 && character <= 0xFFFF)
+        key = static_cast<char16>(character);
+    const auto code = static_cast<int16>(virtualKey);
+    const auto held = static_cast<int16>(modifiers);
+    const tresult used = down ? view_->onKeyDown(key, code, held) : view_->onKeyUp(key, code, held);
+    return used == kResultTrue;
+}
+
+bool Vst2Adapter::setKnobMode(int32 mode)
+{
+    FUnknownPtr<IEditController2> controller(controller_);
+    return controller && controller->setKnobMode(mode) == kResultTrue;
 }
 
 } // namespace Rive2ZOD3

@@ -98,6 +98,11 @@ VstIntPtr Vst2Adapter::dispatch(int opcode, int index, VstIntPtr value, void* pt
         flushToController();
         plugFrame_.serve();
         return 0;
+    case kEffEditKeyDown:
+    case kEffEditKeyUp:
+        return editorKey(opcode == kEffEditKeyDown, index, value, opt) ? 1 : 0;
+    case kEffSetEditKnobMode:
+        return setKnobMode(static_cast<int32>(value)) ? 1 : 0;
 
     default:
         return 0;

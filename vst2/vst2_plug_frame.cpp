@@ -29,7 +29,7 @@ void Vst2PlugFrame::serve()
             polled.push_back(pollfd {e.fd, POLLIN, 0});
         if (poll(polled.data(), polled.size(), 0) > 0)
             for (size_t i = 0; i < fds.size(); ++i)
-                if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && isRegistered(fds[i]))
                     fds[i].handler->onFDIsSet(fds[i].fd);
     }
     const Clock::time_point now = Clock::now();
@@ -48,6 +48,14 @@ void Vst2PlugFrame::serve()
         if (registered)
             handler->onTimer();
     }
+}
+
+bool Vst2PlugFrame::isRegistered(const FdEntry& entry) const
+{
+    // Skip a descriptor handler that an earlier one unregistered.
+    return std::any_of(fds_.begin(), fds_.end(), [&](const FdEntry& e) {
+        return e.handler == entry.handler && e.fd == entry.fd;
+    });
 }
 
 void Vst2PlugFrame::clear()
@@ -86,9 +94,11 @@ tresult PLUGIN_API Vst2PlugFrame::unregisterEventHandler(Linux::IEventHandler* h
 tresult PLUGIN_API Vst2PlugFrame::registerTimer(Linux::ITimerHandler* handler,
                                                 Linux::TimerInterval milliseconds)
 {
-    if (handler == nullptr || milliseconds == 0)
+    if (handler == nullptr)
         return kInvalidArgument;
-    const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(milliseconds));
+    // 0 ms runs as often as the host idles, at most every millisecond, as on a host's run loop.
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::milliseconds(std::max<Linux::TimerInterval>(milliseconds, 1)));
     timers_.push_back(TimerEntry {handler, interval, Clock::now() + interval});
     return kResultOk;
 }

@@ -23,7 +23,8 @@ class Vst2PlugFrame : public IPlugFrame, public Linux::IRunLoop
 public:
     explicit Vst2PlugFrame(Vst2HostLink& link) : link_(link) {}
 
-    /// Handles ready descriptors and due timers. [main, from effEditIdle]
+    /// Handles ready descriptors and due timers; a handler that an earlier one of the
+    /// same pass unregistered is not called. [main, from effEditIdle]
     void serve();
     /// Forgets every handler (the view is gone). [main]
     void clear();
@@ -59,6 +60,8 @@ private:
         Clock::duration interval;
         Clock::time_point due;
     };
+
+    bool isRegistered(const FdEntry& entry) const;
 
     Vst2HostLink& link_;
     std::vector<FdEntry> fds_;

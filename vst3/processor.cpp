@@ -90,7 +90,8 @@ void Processor::createPlugInObject()
 tresult Processor::preparePlugIn(int32 sampleRate)
 {
     // A plug-in that cannot prepare for the new rate keeps running as it was,
-    // at the rate it was last prepared for.
+    // at the rate it was last prepared for: its prepareForProcessing commits
+    // nothing when it answers false or throws, so only the rate goes back here.
     const int32_t previousRate = plugIn_->m_nSampleRate;
     plugIn_->m_nSampleRate = sampleRate;
     tresult result = kResultFalse;

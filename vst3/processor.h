@@ -158,6 +158,12 @@ private:
     /// The run in pieces of at most kFadePiece frames: the dry frames of each piece are
     /// taken from the delay line first, then the plug-in runs, then the fade mixes.
     void runWithFade(FrameRun& run);
+    /// Buffer mode: frames first..first+count-1 of the block through the plug-in, from
+    /// `inputs` (whose [c][0] is frame `first`) into dst; through the fade in pieces of at
+    /// most kFadePiece frames, the dry frames taken from src, unless `wetOnly`.
+    void runBuffers(float* const* inputs, float** src, float** dst, uint32 channels, int32 first,
+                    int32 count, bool wetOnly);
+    static bool allFinite(float* const* inputs, uint32 channels, int32 count);
     void writeMeters(ProcessData& data, bool zero);
     void releaseUpdateQueues();
 
@@ -214,6 +220,9 @@ private:
     BypassFade bypassFade_;
     float dryStore_[2][kFadePiece] = {};
     float* dryFrames_[2] = {dryStore_[0], dryStore_[1]};
+    // Buffer mode: a piece of a block whose input has non-finite samples, with those as 0.
+    float finiteStore_[2][kFadePiece] = {};
+    float* finiteInputs_[2] = {finiteStore_[0], finiteStore_[1]};
     bool active_ = false;
 };
 

@@ -128,37 +128,35 @@ void Processor::processFrames(ProcessData& data, uint32 channels, HostInfo& info
             auxInfo.channelBuffers = data.inputs[1].channelBuffers32;
             plugIn_->receiveSideChain(&auxInfo);
         }
-        // The shared silence is 32 samples long; a longer instrument block gets
-        // its output buffers, cleared, as its silent input.
-        float** inputs = src;
         if (isInstrument())
         {
-            inputs = gSilentInputs;
+            // The shared silence is 32 samples long; a longer instrument block gets
+            // its output buffers, cleared, as its silent input.
+            float** inputs = gSilentInputs;
             if (n > 32)
             {
                 for (uint32 c = 0; c < channels; ++c)
                     std::memset(dst[c], 0, sizeof(float) * static_cast<size_t>(n));
                 inputs = dst;
             }
-        }
-        if (wetOnly)
-        {
             plugIn_->processBuffers(inputs, dst, channels, static_cast<uint32_t>(n));
+            return;
+        }
+        // Non-finite input reaches the plug-in as 0, as in frame mode. A block that has
+        // any goes through a scratch of kFadePiece frames, one piece per call; any other
+        // block reaches the plug-in in the host's buffers, as one call.
+        if (allFinite(src, channels, n))
+        {
+            runBuffers(src, src, dst, channels, 0, n, wetOnly);
             return;
         }
         for (int32 first = 0; first < n; first += kFadePiece)
         {
             const int32 count = std::min(kFadePiece, n - first);
-            float* in[2] = {};
-            float* out[2] = {};
-            for (uint32 c = 0; c < channels && c < 2; ++c)
-            {
-                in[c] = inputs[c] + first;
-                out[c] = dst[c] + first;
-            }
-            bypassDelay_.process(src, first, static_cast<uint32>(count), dryFrames_, channels);
-            plugIn_->processBuffers(in, out, channels, static_cast<uint32_t>(count));
-            bypassFade_.mix(dryFrames_, dst, channels, first, count);
+            for (uint32 c = 0; c < channels; ++c)
+                for (int32 i = 0; i < count; ++i)
+                    finiteStore_[c][i] = CPlugIn::finiteOrZero(src[c][first + i]);
+            runBuffers(finiteInputs_, src, dst, channels, first, count, wetOnly);
         }
         return;
     }
@@ -216,6 +214,42 @@ void Processor::processFrames(ProcessData& data, uint32 channels, HostInfo& info
         else
             runWithFade(run);
         i = stop;
+    }
+}
+
+bool Processor::allFinite(float* const* inputs, uint32 channels, int32 count)
+{
+    // On the bits, as CPlugIn::finiteOrZero reads them, so that the loop vectorises.
+    uint32_t nonFinite = 0;
+    for (uint32 c = 0; c < channels; ++c)
+        for (int32 i = 0; i < count; ++i)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &inputs[c][i], sizeof bits);
+            nonFinite |= static_cast<uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+        }
+    return nonFinite == 0;
+}
+
+void Processor::runBuffers(float* const* inputs, float** src, float** dst, uint32 channels,
+                           int32 first, int32 count, bool wetOnly)
+{
+    float* in[2] = {};
+    float* out[2] = {};
+    for (int32 done = 0; done < count;)
+    {
+        const int32 piece = wetOnly ? count : std::min(kFadePiece, count - done);
+        for (uint32 c = 0; c < channels && c < 2; ++c)
+        {
+            in[c] = inputs[c] + done;
+            out[c] = dst[c] + first + done;
+        }
+        if (!wetOnly)
+            bypassDelay_.process(src, first + done, static_cast<uint32>(piece), dryFrames_, channels);
+        plugIn_->processBuffers(in, out, channels, static_cast<uint32_t>(piece));
+        if (!wetOnly)
+            bypassFade_.mix(dryFrames_, dst, channels, first + done, piece);
+        done += piece;
     }
 }
 

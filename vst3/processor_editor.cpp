@@ -41,14 +41,17 @@ IPlugView* PLUGIN_API Processor::createView(FIDString name)
     }
 }
 
-void Processor::didOpen(VSTGUI::VST3Editor*)
+void Processor::didOpen(VSTGUI::VST3Editor* editor)
 {
-    sendEditorMessage(EditorMessage::kOpened);
+    // Without an editor there is nothing open or closing to tell the plug-in about.
+    if (editor != nullptr)
+        sendEditorMessage(EditorMessage::kOpened);
 }
 
-void Processor::willClose(VSTGUI::VST3Editor*)
+void Processor::willClose(VSTGUI::VST3Editor* editor)
 {
-    sendEditorMessage(EditorMessage::kClosing);
+    if (editor != nullptr)
+        sendEditorMessage(EditorMessage::kClosing);
 }
 
 } // namespace Rive2ZOD3

@@ -112,6 +112,44 @@ TEST_F(CTarnCustomViewTest, ClosingTellsThePlugInWithTheParentWindow)
     EXPECT_EQ(loop->timerCount(), 0u);
 }
 
+// A plug-in that keeps a reference to the frame keeps it with its content when the
+// editor closes; the frame leaves the host's window and run loop, and the view lets go
+// of it, so that it opens again with a new frame and never releases the kept one.
+TEST_F(CTarnCustomViewTest, AFrameThePlugInKeptStaysItsOwnWithItsContent)
+{
+    ASSERT_NE(createEditor(), nullptr);
+    SharedPointer<CFrame> kept;
+    spy().onMessage = [&](EditorMessage& m) {
+        if (m.kind != EditorMessage::kCreateEditorContent)
+            return;
+        kept = m.editor->getFrame();
+        m.editor->getFrame()->addView(new CViewContainer(CRect(0, 0, 300, 200)));
+    };
+    ASSERT_TRUE(attach());
+    ASSERT_TRUE(kept);
+    SharedPointer<CFrame> first = kept;
+    EXPECT_EQ(first->getNbReference(), 3) << "the view's, the plug-in's and this test's";
+
+    view->removed();
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_EQ(first->getNbReference(), 2) << "the view released its own";
+    EXPECT_EQ(first->getNbViews(), 1) << "the plug-in's content stays";
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_EQ(first->getEditor(), nullptr);
+    EXPECT_EQ(windows->alive, 0);
+    EXPECT_EQ(loop->timerCount(), 0u);
+
+    // Open again: a new frame; closing it while the plug-in still holds the first one.
+    ASSERT_TRUE(attach());
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_NE(frame(), first.get());
+    kept = nullptr;
+    view->removed();
+    view->setFrame(nullptr);
+    view = nullptr;
+    EXPECT_EQ(first->getNbReference(), 1) << "only this test's is left";
+}
+
 TEST_F(CTarnCustomViewTest, APlugInThatDeclinesTheContentLeavesNoEditor)
 {
     EditorSpyConfig config;

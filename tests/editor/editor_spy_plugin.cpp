@@ -76,13 +76,17 @@ bool EditorSpyPlugIn::getLinkedUpdates(uint32_t controlId, float plainValue, Lin
     unknown->plainValue = 1.0f;
     follows->next = unknown;
     *list = follows;
-    return true;
+    lastList = {follows, unknown};
+    if (onLinkedList)
+        onLinkedList();
+    return config.linkAnswer;
 }
 
 void EditorSpyPlugIn::clearLinkedUpdates(LinkedUpdate** list)
 {
     ++listsCleared;
-    CPlugIn::clearLinkedUpdates(list);
+    if (!config.clearKeepsRecords)
+        CPlugIn::clearLinkedUpdates(list);
 }
 
 std::vector<int32_t> EditorSpyPlugIn::kinds() const

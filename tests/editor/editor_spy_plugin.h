@@ -19,6 +19,8 @@ struct EditorSpyConfig
     int32_t contentWidth = 300;   ///< written into kind 6
     int32_t contentHeight = 200;
     bool linkFollow = false;      ///< Level's changes move Follow (and name an unknown id)
+    bool linkAnswer = true;       ///< what getLinkedUpdates answers with that list
+    bool clearKeepsRecords = false;  ///< clearLinkedUpdates leaves the list as it is
 };
 
 EditorSpyConfig& editorSpyConfig();
@@ -51,7 +53,10 @@ public:
     float follow = 5.0f;
     std::vector<EditorMessage> messages;         ///< copies, in order (texts not kept)
     std::vector<LinkRequest> linkRequests;
+    std::vector<const LinkedUpdate*> lastList;  ///< the records of the last list handed out
     int listsCleared = 0;
     /// Called with each message before it is answered (tests look at the editor then).
     std::function<void(EditorMessage&)> onMessage;
+    /// Called when getLinkedUpdates has built a list, before it answers.
+    std::function<void()> onLinkedList;
 };

@@ -1,11 +1,19 @@
 // The component's editor view and VST3EditorWP: which names give a view, the knob
 // mode table, what the plug-in hears when the editor opens, ticks, is recreated and
 // closes (and in which order), and the linked updates after a user's edit.
+#include "failing_allocator.h"
 #include "spy_editor_fixture.h"
 
 #include "editor/ctarn_custom_view.h"
 #include "gui/cslider.h"
+#include "gui/ctextedit.h"
 #include "gui/cvstguitimer.h"
+#include "vst3/state_stream.h"
+
+#include "base/source/fstring.h"
+#include "public.sdk/source/common/memorystream.h"
+
+#include <algorithm>
 
 using namespace corvale::test;
 using namespace Steinberg;
@@ -20,6 +28,19 @@ class VST3EditorWPTest : public SpyEditorFixture
 protected:
     VST3EditorWP* editorWP() const { return dynamic_cast<VST3EditorWP*>(view.get()); }
 };
+
+/// Where each of `blocks` was released in `released`, or -1 when it was not.
+std::vector<long> releaseOrder(const std::vector<const void*>& released,
+                               const std::vector<const LinkedUpdate*>& blocks)
+{
+    std::vector<long> at;
+    for (const LinkedUpdate* block : blocks)
+    {
+        const auto it = std::find(released.begin(), released.end(), block);
+        at.push_back(it == released.end() ? -1 : static_cast<long>(it - released.begin()));
+    }
+    return at;
+}
 
 } // namespace
 
@@ -115,6 +136,13 @@ TEST_F(VST3EditorWPTest, ThePlugInHearsTheEditorOpenAndClose)
     EXPECT_EQ(spy().kinds(), (std::vector<int32_t> {EditorMessage::kOpened}));
     view->removed();
     EXPECT_EQ(spy().kinds(), (std::vector<int32_t> {EditorMessage::kOpened, EditorMessage::kClosing}));
+}
+
+TEST_F(VST3EditorWPTest, WithoutAnEditorTheDelegateCallsSendNothing)
+{
+    processor->didOpen(nullptr);
+    processor->willClose(nullptr);
+    EXPECT_TRUE(spy().messages.empty());
 }
 
 TEST_F(VST3EditorWPTest, EachTickPingsThePlugInAndRepaintsEverything)
@@ -226,6 +254,83 @@ TEST_F(VST3EditorWPTest, AnEditAsksThePlugInForLinkedControlsAndSetsThem)
     EXPECT_GE(spy().linkRequests.size(), 4u);
     EXPECT_FLOAT_EQ(spy().linkRequests.back().plainValue, -12.0f) << "dragged to the bottom";
     EXPECT_EQ(spy().listsCleared, static_cast<int>(spy().linkRequests.size()));
+}
+
+// What the plug-in leaves in the list the editor deletes, last record first: records
+// its clearLinkedUpdates left behind after the editor applied them, and a list that
+// came with the answer false, of which nothing is applied.
+TEST_F(VST3EditorWPTest, TheEditorDeletesTheRecordsThePlugInLeavesLastFirst)
+{
+    const struct
+    {
+        const char* what;
+        bool answer;
+        bool applied;
+        int cleared;
+    } cases[] = {{"kept after clearing", true, true, 1}, {"filled but answered false", false, false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EditorSpyConfig config;
+        config.linkFollow = true;
+        config.linkAnswer = c.answer;
+        config.clearKeepsRecords = true;
+        TearDown();
+        SetUpProcessor(config);
+        ASSERT_NE(createEditor(), nullptr);
+        ASSERT_TRUE(attach());
+        handler->clear();
+        const ParamValue followBefore = value(1);
+
+        // From the moment the records exist, so that the first release of each address is theirs.
+        spy().onLinkedList = [] { failing_allocator::logReleases(); };
+        typeInto(frame(), tagged<CTextEdit>(0).at(0), "6");
+        const std::vector<const void*> released = failing_allocator::releases();
+        ASSERT_EQ(spy().linkRequests.size(), 1u);
+        EXPECT_EQ(spy().listsCleared, c.cleared);
+        const std::vector<long> at = releaseOrder(released, spy().lastList);
+        ASSERT_EQ(at.size(), 2u);
+        EXPECT_GE(at[0], 0) << "the first record was deleted";
+        EXPECT_GE(at[1], 0) << "the second record was deleted";
+        EXPECT_LT(at[1], at[0]) << "the last record first";
+
+        const ParamValue follow = processor->plainParamToNormalized(1, 5.0 + 6.0 / 2.4);
+        EXPECT_NEAR(value(1), c.applied ? follow : followBefore, 1e-6);
+        const auto edits = handler->edits();
+        const bool followEdited = std::any_of(edits.begin(), edits.end(),
+                                              [](const Edit& e) { return e.id == 1u; });
+        EXPECT_EQ(followEdited, c.applied);
+        EXPECT_NEAR(value(0), processor->plainParamToNormalized(0, 6.0), 1e-6) << "the edit itself";
+    }
+}
+
+// A state loaded as a host loads one (the component's setState, then the controller's
+// setComponentState) moves the open editor's controls to the loaded values.
+TEST_F(VST3EditorWPTest, AStateLoadMovesTheEditorsControls)
+{
+    // Level +6 dB (0.75 of -12..12), Follow 2 (0.2 of 0..10).
+    IPtr<MemoryStream> state = Steinberg::owned(new MemoryStream);
+    StateValues values;
+    values.controls = {6.0f, 2.0f};
+    ASSERT_TRUE(writeComponentState(state, stateLayoutOf(spy()), values));
+    ASSERT_NE(createEditor(), nullptr);
+    ASSERT_TRUE(attach());
+    CSlider* level = tagged<CSlider>(0).at(0);
+    CSlider* follow = tagged<CSlider>(1).at(0);
+    CTextEdit* levelText = tagged<CTextEdit>(0).at(0);
+    ASSERT_NE(level->getValueNormalized(), 0.75f);
+
+    state->seek(0, IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(static_cast<IComponent*>(processor.get())->setState(state), kResultOk);
+    state->seek(0, IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(processor->setComponentState(state), kResultOk);
+
+    EXPECT_NEAR(level->getValueNormalized(), 0.75, 1e-6);
+    EXPECT_NEAR(follow->getValueNormalized(), 0.2, 1e-6);
+    String128 expected {};
+    ASSERT_EQ(processor->getParamStringByValue(0, 0.75, expected), kResultOk);
+    EXPECT_EQ(std::string(levelText->getText()), Steinberg::String(expected).text8());
+    EXPECT_TRUE(handler->edits().empty()) << "a load is not the user's edit";
 }
 
 TEST_F(VST3EditorWPTest, ControlsThePlugInDoesNotLinkAreLeftAlone)

@@ -4,11 +4,14 @@
 #include "vst2_test_host.h"
 
 #include "spy_plugin.h"
+#include "public.sdk/source/common/pluginview.h"
 #include "vst3/plugin_factory.h"
 #include "vst3/processor.h"
 #include "vst2/vst2_adapter.h"
 
 #include <gtest/gtest.h>
+
+#include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <atomic>
 #include <thread>
@@ -29,28 +32,114 @@ FUnknown* createSpyProcessor(void*)
     return unknown;
 }
 
+/// The keys a view heard, as "down|up character virtual-key modifiers".
+std::vector<std::string> gKeysHeard;
+
+/// An editor view that records the keys it is given and uses those that type something.
+class KeyRecordingView : public CPluginView
+{
+public:
+    KeyRecordingView()
+    {
+        ViewRect size(0, 0, 120, 80);
+        setRect(size);
+    }
+    tresult PLUGIN_API isPlatformTypeSupported(FIDString) override { return kResultTrue; }
+    tresult PLUGIN_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override
+    {
+        return heard("down", key, keyCode, modifiers);
+    }
+    tresult PLUGIN_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override
+    {
+        return heard("up", key, keyCode, modifiers);
+    }
+
+private:
+    static tresult heard(const char* what, char16 key, int16 keyCode, int16 modifiers)
+    {
+        gKeysHeard.push_back(std::string(what) + " " + std::to_string(key) + " "
+                             + std::to_string(keyCode) + " " + std::to_string(modifiers));
+        return key != 0 ? kResultTrue : kResultFalse;
+    }
+};
+
+/// The spy's component with a KeyRecordingView as its editor.
+class ProcessorWithKeyView : public Processor
+{
+public:
+    IPlugView* PLUGIN_API createView(FIDString) override { return new KeyRecordingView; }
+};
+
+FUnknown* createProcessorWithKeyView(void*)
+{
+    return static_cast<Vst::IAudioProcessor*>(new ProcessorWithKeyView);
+}
+
+/// One point of a block's input parameter changes as the component received it.
+struct ReceivedPoint
+{
+    Vst::ParamID id;
+    int32 offset;
+    Vst::ParamValue value;
+};
+std::vector<ReceivedPoint> gReceivedPoints;
+
+/// The spy's component, recording the input parameter changes of every block it processes.
+class ProcessorRecordingChanges : public Processor
+{
+public:
+    tresult PLUGIN_API process(Vst::ProcessData& data) override
+    {
+        Vst::IParameterChanges* changes = data.inputParameterChanges;
+        for (int32 q = 0; changes != nullptr && q < changes->getParameterCount(); ++q)
+        {
+            Vst::IParamValueQueue* queue = changes->getParameterData(q);
+            for (int32 p = 0; queue != nullptr && p < queue->getPointCount(); ++p)
+            {
+                ReceivedPoint point {queue->getParameterId(), 0, 0.0};
+                if (queue->getPoint(p, point.offset, point.value) == kResultOk)
+                    gReceivedPoints.push_back(point);
+            }
+        }
+        return Processor::process(data);
+    }
+};
+
+FUnknown* createProcessorRecordingChanges(void*)
+{
+    return static_cast<Vst::IAudioProcessor*>(new ProcessorRecordingChanges);
+}
+
 constexpr int kBlock = 32;
 
 class Vst2AdapterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    /// A factory with one class, the component `create` makes, as "Spy" 1.2.3.4.
+    static PluginFactory* makeFactory(FUnknown* (*create)(void*))
     {
-        spyConfig() = SpyConfig {};
-        spyConfig().forwardAllMidi = true;
         PFactoryInfo info {};
         copyField(info.vendor, "Spy Vendor", PFactoryInfo::kNameSize);
-        factory = new PluginFactory(info);
+        auto* made = new PluginFactory(info);
         PClassInfo2 cls {};
         Processor::cid.toTUID(cls.cid);
         copyField(cls.category, kVstAudioEffectClass, PClassInfo::kCategorySize);
         copyField(cls.name, "Spy", PClassInfo::kNameSize);
         copyField(cls.subCategories, "Fx|Filter", PClassInfo2::kSubCategoriesSize);
         copyField(cls.version, "1.2.3.4", PClassInfo2::kVersionSize);
-        factory->registerClass(&cls, createSpyProcessor);
+        made->registerClass(&cls, create);
+        return made;
+    }
 
+    void SetUp() override
+    {
+        spyConfig() = SpyConfig {};
+        spyConfig().forwardAllMidi = true;
+        factory = makeFactory(createSpyProcessor);
+        TUID cid {};
+        Processor::cid.toTUID(cid);
         effect = std::make_unique<Vst2Effect>(
-            Vst2Adapter::create(factory, cls.cid, 1234, Vst2TestHost::callback, nullptr));
+            Vst2Adapter::create(factory, cid, 1234, Vst2TestHost::callback, nullptr));
         ASSERT_NE(effect->get(), nullptr);
         processor = gCreated;
         in.assign(2, std::vector<float>(kBlock, 0.25f));
@@ -325,4 +414,119 @@ TEST_F(Vst2AdapterTest, SetParameterFromAnotherThreadWhileProcessing)
     block();
     EXPECT_FLOAT_EQ(spy().gain, 2.0f);
     EXPECT_FLOAT_EQ(e->getParameter(e, SpyPlugIn::kGain), 1.0f);
+}
+
+// Keys the host forwards reach the open editor's view: the character (for a key
+// without a virtual code the one the host sends, else the one the virtual key
+// types), the virtual key and the modifiers, which VST 2 and VST 3 number alike.
+TEST_F(Vst2AdapterTest, KeysReachTheOpenEditorsView)
+{
+    PluginFactory* keyed = makeFactory(createProcessorWithKeyView);
+    {
+        TUID cid {};
+        Processor::cid.toTUID(cid);
+        Vst2Effect withView(Vst2Adapter::create(keyed, cid, 1234, Vst2TestHost::callback, nullptr));
+        ASSERT_NE(withView.get(), nullptr);
+        gKeysHeard.clear();
+        EXPECT_EQ(withView.dispatch(kEffEditKeyDown, 'a'), 0) << "no editor open";
+        EXPECT_TRUE(gKeysHeard.empty());
+
+        int parentWindow = 0;
+        ASSERT_EQ(withView.dispatch(effEditOpen, 0, 0, &parentWindow), 1);
+        const struct
+        {
+            int opcode;
+            int character;
+            VstIntPtr virtualKey;
+            float modifiers;
+            VstIntPtr used;
+            const char* heard;
+        } cases[] = {
+            {kEffEditKeyDown, 'a', 0, 0.0f, 1, "down 97 0 0"},
+            {kEffEditKeyUp, 'A', 0, 1.0f, 1, "up 65 0 1"},     // shift
+            {kEffEditKeyDown, 0, 7, 8.0f, 1, "down 32 7 8"},   // space, control
+            {kEffEditKeyDown, 0, 33, 0.0f, 1, "down 57 33 0"}, // keypad 9
+            {kEffEditKeyDown, 0, 35, 2.0f, 1, "down 43 35 2"}, // keypad +, alternate
+            {kEffEditKeyDown, 0, 36, 0.0f, 0, "down 0 36 0"},  // keypad separator
+            {kEffEditKeyDown, 13, 4, 0.0f, 0, "down 0 4 0"},   // return types nothing
+            {kEffEditKeyUp, 0, 40, 4.0f, 0, "up 0 40 4"},      // F1, command
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.heard);
+            gKeysHeard.clear();
+            EXPECT_EQ(withView.dispatch(c.opcode, c.character, c.virtualKey, nullptr, c.modifiers), c.used);
+            EXPECT_EQ(gKeysHeard, std::vector<std::string> {c.heard});
+        }
+        withView.dispatch(effEditClose);
+        gKeysHeard.clear();
+        EXPECT_EQ(withView.dispatch(kEffEditKeyDown, 'a'), 0) << "closed again";
+        EXPECT_TRUE(gKeysHeard.empty());
+    }
+    keyed->release();
+}
+
+// The host's knob mode becomes the controller's (IEditController2), which the
+// editor follows when the plug-in leaves the choice to the host.
+TEST_F(Vst2AdapterTest, TheHostsKnobModeReachesTheController)
+{
+    for (const Vst::KnobMode mode : {Vst::kLinearMode, Vst::kRelativCircularMode, Vst::kCircularMode})
+    {
+        EXPECT_EQ(effect->dispatch(kEffSetEditKnobMode, 0, mode), 1);
+        EXPECT_EQ(Vst::EditController::getHostKnobMode(), mode);
+    }
+}
+
+// CC 7 on channel 1 (and the other controllers the component maps) reaches the
+// component as a VST 3 host would send it: a point on the parameter its
+// IMidiMapping names, at the event's frame, with the controller's value.
+TEST_F(Vst2AdapterTest, MappedControllersReachTheComponentAsPointsAtTheirFrames)
+{
+    PluginFactory* recording = makeFactory(createProcessorRecordingChanges);
+    {
+        TUID cid {};
+        Processor::cid.toTUID(cid);
+        Vst2Effect withRecorder(Vst2Adapter::create(recording, cid, 1234, Vst2TestHost::callback, nullptr));
+        ASSERT_NE(withRecorder.get(), nullptr);
+        Processor* component = gCreated;
+        withRecorder.resume(48000.0f, kBlock);
+
+        const struct
+        {
+            const char* what;
+            unsigned char status, data1, data2;
+            int16 channel;
+            Vst::CtrlNumber controller;
+            Vst::ParamValue value;
+            int frame;
+        } cases[] = {
+            {"CC 7, channel 1", 0xB0, 7, 100, 0, Vst::kCtrlVolume, 100.0 / 127.0, 17},
+            {"CC 7, channel 6", 0xB5, 7, 0, 5, Vst::kCtrlVolume, 0.0, 31},
+            {"mod wheel", 0xB0, 1, 127, 0, Vst::kCtrlModWheel, 1.0, 0},
+            {"pitch bend", 0xE3, 0x7F, 0x7F, 3, Vst::kPitchBend, 1.0, 9},
+            {"channel pressure", 0xD0, 90, 0, 0, Vst::kAfterTouch, 90.0 / 127.0, 25},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Vst::ParamID id = 0;
+            ASSERT_EQ(component->getMidiControllerAssignment(0, c.channel, c.controller, id), kResultTrue);
+            VstMidiEvent event = midi(c.frame, c.status, c.data1, c.data2);
+            struct
+            {
+                int numEvents;
+                VstIntPtr reserved;
+                VstEvent* events[1];
+            } list {1, 0, {reinterpret_cast<VstEvent*>(&event)}};
+            ASSERT_EQ(withRecorder.dispatch(effProcessEvents, 0, 0, &list), 1);
+            gReceivedPoints.clear();
+            std::vector<std::vector<float>> part(2, std::vector<float>(kBlock, 0.25f));
+            withRecorder.process(part, out, kBlock);
+            ASSERT_EQ(gReceivedPoints.size(), 1u);
+            EXPECT_EQ(gReceivedPoints[0].id, id);
+            EXPECT_EQ(gReceivedPoints[0].offset, c.frame);
+            EXPECT_NEAR(gReceivedPoints[0].value, c.value, 1e-6) << "carried as a float";
+        }
+    }
+    recording->release();
 }

@@ -136,7 +136,9 @@ TEST_F(Vst2ModuleTest, CanDoAnswersWhatItSupportsAndDontKnowOtherwise)
 // MIDI controllers, pitch bend and channel pressure from a VST 2 host reach the
 // parameters the module's own mapping names for them (asked through its VST 3
 // IMidiMapping, as a VST 3 host would): after the block and the next idle the
-// host reads the new value back, with nothing recorded as automation.
+// host reads the new value back, with nothing recorded as automation. That each
+// arrives at the component as a point at its event's frame, the adapter's test shows
+// with a component that records its input changes (vst2_adapter_test.cpp).
 TEST_F(Vst2ModuleTest, MidiControllersMoveTheParametersTheModuleMapsThemTo)
 {
     FUnknownPtr<Vst::IMidiMapping> mapping(vst3.controller());

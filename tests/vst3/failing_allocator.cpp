@@ -1,5 +1,6 @@
 #include "failing_allocator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -14,6 +15,10 @@ std::atomic<bool> gFailing {false}; ///< after the n-th, when every later one fa
 std::atomic<long> gFailures {0};
 std::atomic<long> gLive {0};
 std::atomic<long> gAllocations {0};
+constexpr int kLoggedReleases = 256;
+std::atomic<bool> gLogging {false};
+std::atomic<int> gLogged {0};
+const void* gReleased[kLoggedReleases] = {};
 
 bool shouldFail()
 {
@@ -69,6 +74,12 @@ void release(void* p)
     if (p == nullptr)
         return;
     gLive.fetch_sub(1);
+    if (gLogging.load())
+    {
+        const int at = gLogged.fetch_add(1);
+        if (at < kLoggedReleases)
+            gReleased[at] = p;
+    }
     std::free(p);
 }
 
@@ -103,6 +114,19 @@ long allocations()
 long live()
 {
     return gLive.load();
+}
+
+void logReleases()
+{
+    gLogged.store(0);
+    gLogging.store(true);
+}
+
+std::vector<const void*> releases()
+{
+    gLogging.store(false);
+    const int count = std::min(gLogged.load(), kLoggedReleases);
+    return std::vector<const void*>(gReleased, gReleased + count);
 }
 
 } // namespace failing_allocator

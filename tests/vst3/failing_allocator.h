@@ -1,10 +1,12 @@
 // An allocator that fails on demand: this file's companion replaces the global
 // operator new and delete of the test executable that links it, counts the
-// blocks alive, and throws std::bad_alloc (or answers null, for the nothrow
-// forms) for the allocation a test names. malloc is left alone: what C code
+// blocks alive, can log the blocks it releases, and throws std::bad_alloc (or
+// answers null, for the nothrow forms) for the allocation a test names. malloc is left alone: what C code
 // loses shows in the AddressSanitizer build's leak check. Link it into one
 // executable only.
 #pragma once
+
+#include <vector>
 
 namespace failing_allocator {
 
@@ -19,5 +21,10 @@ long failures();
 long allocations();
 /// Blocks allocated through operator new and not yet deleted. [any]
 long live();
+
+/// Keeps, from now on, the addresses operator delete is given (the first 256), in order. [main]
+void logReleases();
+/// Stops the log and answers what it kept. [main]
+std::vector<const void*> releases();
 
 } // namespace failing_allocator

@@ -92,6 +92,12 @@ TEST_F(ModuleAudio, BypassSwitchesWithoutAClickAndEndsOnTheExactSignal)
         if (n >= steady)
             difference = std::max(difference, std::fabs(static_cast<double>(dry(n)) - wet[n]));
     }
+    // During a crossfade the output is g * dry + (1 - g) * wet: two sines of one frequency
+    // mixed, itself such a sine, whose step is at most the larger of the two signals' steps.
+    // The ramp adds only that g moves by 1 / kRamp per frame, which moves the output by at
+    // most |dry - wet| / kRamp (here about 0.0016 against steps of about 0.2). Together that
+    // is the sine's own step while it fades; a bound without the ramp's part would hold only
+    // where the two signals' steps happen not to peak at the end of a ramp.
     const double ownStep = std::max(largestStep(wet, steady, wet.size()),
                                     largestStep(dryAlone, steady, sine.size()));
     const double allowed = ownStep + difference / kRamp + 1e-6;

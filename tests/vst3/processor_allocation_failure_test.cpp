@@ -5,6 +5,7 @@
 // exactly as before the failed call.
 #include "failing_allocator.h"
 
+#include "equaliser/corvale.h"
 #include "host/host_application.h"
 #include "vst3/processor.h"
 
@@ -303,6 +304,33 @@ TEST(ProcessorAllocationFailure, SetupProcessingAnswersAFailureAndKeepsTheEngine
             d->run(kBlocksAfter, out);
             ASSERT_EQ(out.size(), expected.size());
             EXPECT_TRUE(out == expected) << "the output changed after the failed setup";
+        });
+}
+
+// The engines for 96 kHz are built, and then the framework's part of the preparation
+// (which lists the smoothed controls: here band 0, smoothed from now on) runs out of
+// memory. The host hears of the failure, and the plug-in's rate and the rate its engines
+// were designed for stay one: 44.1 kHz, the rate the host still plays at.
+TEST(ProcessorAllocationFailure, AFailedPreparationKeepsTheRateAndTheEnginesTogether)
+{
+    std::unique_ptr<Driver> d;
+    std::vector<float> out;
+    tresult result = kResultOk;
+    forEachFailingAllocation(
+        [&] {
+            d = std::make_unique<Driver>();
+            out.clear();
+            prepareStopped(*d, out);
+            d->processor().plugInObject()->m_controls.at(0)->smoothingEnabled = true;
+        },
+        [&] { result = d->setup(96000.0); },
+        [&](bool injected) {
+            const auto* equaliser = dynamic_cast<const CCorvale*>(d->processor().plugInObject());
+            ASSERT_NE(equaliser, nullptr);
+            EXPECT_EQ(result != kResultOk, injected);
+            EXPECT_EQ(equaliser->m_nSampleRate, injected ? 44100 : 96000);
+            EXPECT_EQ(equaliser->designSampleRate(), equaliser->m_nSampleRate)
+                << "the engines were designed for another rate";
         });
 }
 

@@ -47,7 +47,10 @@ public:
     void activate(double rate)
     {
         Vst::SpeakerArrangement arr = channels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
-        processor->setBusArrangements(&arr, 1, &arr, 1);
+        if (spy().m_bNoAudioInput)
+            processor->setBusArrangements(nullptr, 0, &arr, 1);
+        else
+            processor->setBusArrangements(&arr, 1, &arr, 1);
         Vst::ProcessSetup setup {Vst::kRealtime, Vst::kSample32, kMaxBlock, rate};
         processor->setupProcessing(setup);
         processor->setActive(true);

@@ -168,19 +168,83 @@ TEST_F(ProcessorProcess, BypassCrossfadesOverTenMillisecondsBothWays)
     }
 }
 
+// An instrument has no input to pass through: bypass leaves it playing, with no fade,
+// its meters reporting, in frame and in buffer mode.
+TEST_F(ProcessorProcess, AnInstrumentIgnoresBypass)
+{
+    for (const bool buffers : {false, true})
+    {
+        SCOPED_TRACE(buffers ? "buffers" : "frames");
+        spyConfig().instrument = true;
+        spyConfig().processBuffers = buffers;
+        ProcessorHarness h;
+        h.process(64);
+        for (const double bypass : {1.0, 0.0, 1.0})
+        {
+            h.changes.addChange(Ids::kBypass, 0, bypass);
+            for (int fed = 0; fed < 512; fed += 128)
+            {
+                std::fill(h.output[0].begin(), h.output[0].end(), -1.0f);
+                std::fill(h.output[1].begin(), h.output[1].end(), -1.0f);
+                ASSERT_EQ(h.process(128), Steinberg::kResultOk);
+                for (int i = 0; i < 128; ++i)
+                {
+                    ASSERT_EQ(h.output[0][i], SpyPlugIn::kInstrumentTone) << bypass << " frame " << fed + i;
+                    ASSERT_EQ(h.output[1][i], SpyPlugIn::kInstrumentTone) << bypass << " frame " << fed + i;
+                }
+                if (!buffers)
+                {
+                    double meter = -1.0;
+                    ASSERT_TRUE(h.outputChanges.lastValue(SpyPlugIn::kMeter, meter));
+                    EXPECT_FLOAT_EQ(static_cast<float>(meter), 0.25f) << "still metering";
+                }
+            }
+        }
+        EXPECT_EQ(h.spy().frames > 0, !buffers);
+        EXPECT_EQ(h.spy().bufferCalls > 0, buffers);
+    }
+}
+
+// In frame and in buffer mode, while only the plug-in plays and while bypass fades: a
+// block of 8 frames, and a full block whose bad samples lie on both sides of the fade's
+// 256-frame pieces.
 TEST_F(ProcessorProcess, NonFiniteInputReachesThePlugInAsZero)
 {
-    ProcessorHarness h;
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float in[8] = {1.0f, nan, inf, -inf, 2.0f, -nan, 3.0f, std::numeric_limits<float>::denorm_min()};
-    for (int i = 0; i < 8; ++i)
-        h.input[0][i] = h.input[1][i] = in[i];
-    h.process(8);
     const float want[8] = {2.0f, 0.0f, 0.0f, 0.0f, 4.0f, 0.0f, 6.0f, 0.0f};  // denormals flushed
-    for (int i = 0; i < 8; ++i)
+    for (const bool buffers : {false, true})
     {
-        EXPECT_EQ(h.output[0][i], want[i]) << i;
-        EXPECT_EQ(h.output[1][i], want[i]) << i;
+        SCOPED_TRACE(buffers ? "buffers" : "frames");
+        spyConfig().processBuffers = buffers;
+        ProcessorHarness h;
+        for (int i = 0; i < 8; ++i)
+            h.input[0][i] = h.input[1][i] = in[i];
+        h.process(8);
+        for (int i = 0; i < 8; ++i)
+        {
+            EXPECT_EQ(h.output[0][i], want[i]) << i;
+            EXPECT_EQ(h.output[1][i], want[i]) << i;
+        }
+        EXPECT_EQ(h.spy().bufferCalls > 0, buffers);
+
+        for (const bool fading : {false, true})
+        {
+            for (int i = 0; i < ProcessorHarness::kMaxBlock; ++i)
+                h.input[0][i] = h.input[1][i] = (i % 37 == 5) ? in[1 + i % 3] : 0.5f;
+            if (fading)
+                h.changes.addChange(Ids::kBypass, 0, 1.0);
+            h.process(ProcessorHarness::kMaxBlock);
+            for (int i = 0; i < ProcessorHarness::kMaxBlock; ++i)
+            {
+                ASSERT_TRUE(std::isfinite(h.output[0][i])) << (fading ? "fading, " : "") << i;
+                if (!fading)
+                {
+                    ASSERT_EQ(h.output[0][i], i % 37 == 5 ? 0.0f : 1.0f) << i;
+                    ASSERT_EQ(h.output[1][i], h.output[0][i]) << i;
+                }
+            }
+        }
     }
 }
 

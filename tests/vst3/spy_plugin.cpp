@@ -115,7 +115,7 @@ bool SpyPlugIn::processFrame(const float* input, float* output, uint32_t numIn, 
     csrDuringFrame = _mm_getcsr();
     frameChannels.push_back(numIn);
     for (uint32_t c = 0; c < numIn; ++c)
-        output[c] = input[c] * 2.0f;
+        output[c] = m_bNoAudioInput ? kInstrumentTone : input[c] * 2.0f;
     double v = 0.0;
     IParamUpdateQueue* queue = m_controls.at(kBand)->paramUpdateQueue;
     if (queue != nullptr && queue->nextValue(v))
@@ -131,7 +131,7 @@ bool SpyPlugIn::processBuffers(float** inputs, float** outputs, uint32_t channel
     ++bufferCalls;
     for (uint32_t c = 0; c < channels; ++c)
         for (uint32_t i = 0; i < n; ++i)
-            outputs[c][i] = inputs[c][i] * 2.0f;
+            outputs[c][i] = m_bNoAudioInput ? kInstrumentTone : inputs[c][i] * 2.0f;
     return true;
 }
 

@@ -32,6 +32,9 @@ public:
     /// Positions of the controls; kPad fills the list up to the equaliser's sixteen.
     enum Position : uint32_t { kBand, kGain, kSteps, kSwitch, kMeter, kHidden, kLog, kPad, kCount = 16 };
 
+    /// What the spy plays as an instrument (it has no input to double).
+    static constexpr float kInstrumentTone = 0.5f;
+
     explicit SpyPlugIn(const SpyConfig& config);
 
     bool processFrame(const float* input, float* output, uint32_t numIn, uint32_t numOut) override;
