@@ -116,12 +116,14 @@ public:
     /// The editor closes: the plug-in hears it (editor message kind 1).
     void willClose(VSTGUI::VST3Editor* editor) override;
     // VST3EditorDelegate [main] (processor_view_factory.cpp)
-    /// The framework's custom views for description entries that name one; none yet.
+    /// The framework's custom view for an entry that names one (editor/custom_view_factory.h),
+    /// or the plug-in's own; null without a plug-in.
     VSTGUI::CView* createCustomView(VSTGUI::UTF8StringPtr name,
                                     const VSTGUI::UIAttributes& attributes,
                                     const VSTGUI::IUIDescription* description,
                                     VSTGUI::VST3Editor* editor) override;
-    /// The framework's sub-controllers for description entries that name one; none yet.
+    /// The framework's pad sub-controller for an entry that names one
+    /// (editor/pad_sub_controller_factory.h); null without a plug-in.
     VSTGUI::IController* createSubController(VSTGUI::UTF8StringPtr name,
                                              const VSTGUI::IUIDescription* description,
                                              VSTGUI::VST3Editor* editor) override;
@@ -209,6 +211,8 @@ private:
     bool sampleAccurate_ = false;
     std::unique_ptr<CVSTMidiEventList> midiEventList_;
     EditorMessage editorMessage_ {};
+    /// The custom view factory knows "UnitsEdit" and "UnitsLabel". Nothing turns it off.
+    bool appendUnits_ = true;
 
     std::vector<CControlDescriptor*> controls_;  ///< by position, fixed after creation
     std::vector<StateField> stateLayout_;

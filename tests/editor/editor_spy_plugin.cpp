@@ -6,11 +6,6 @@ EditorSpyConfig& editorSpyConfig()
     return config;
 }
 
-CPlugIn* createPlugIn()
-{
-    return new EditorSpyPlugIn(editorSpyConfig());
-}
-
 EditorSpyPlugIn::EditorSpyPlugIn(const EditorSpyConfig& c) : config(c)
 {
     m_bHasEditor = config.hasEditor;

@@ -156,6 +156,10 @@ void PluginInstance::destroy()
     component_ = nullptr;
     separateController_ = componentInitialized_ = controllerInitialized_ = false;
     module_.reset();
+    // What this instance reported is nothing for the next one.
+    ParamChangeFifo::Change stale {};
+    while (outputsForController_.pop(stale))
+    {}
 }
 
 bool PluginInstance::prepare(const ProcessConfig& config)
@@ -290,6 +294,7 @@ bool PluginInstance::process(const float* const* inputs, float* const* outputs, 
     data.processContext = &context_;
 
     lastProcessResult_ = processor_->process(data);
+    queueOutputsForController();
 
     inputChanges_.clear();
     inputEvents_.clear();
@@ -297,6 +302,28 @@ bool PluginInstance::process(const float* const* inputs, float* const* outputs, 
     context_.continousTimeSamples += numSamples;
     context_.projectTimeMusic += numSamples / config_.sampleRate * context_.tempo / 60.0;
     return lastProcessResult_ == kResultOk;
+}
+
+void PluginInstance::queueOutputsForController() noexcept
+{
+    const int32 count = outputChanges_.getParameterCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        IParamValueQueue* queue = outputChanges_.getParameterData(i);
+        const int32 points = queue != nullptr ? queue->getPointCount() : 0;
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk)
+            outputsForController_.push(queue->getParameterId(), value);
+    }
+}
+
+void PluginInstance::applyOutputParameterChanges()
+{
+    ParamChangeFifo::Change change {};
+    while (outputsForController_.pop(change))
+        if (controller_)
+            controller_->setParamNormalized(change.id, change.value);
 }
 
 uint32 PluginInstance::latencySamples() const

@@ -123,6 +123,13 @@ public:
     ParameterChanges& inputParameterChanges() { return inputChanges_; }
     /// [audio] What the last block reported (output parameter changes, e.g. meters).
     ParameterChanges& outputParameterChanges() { return outputChanges_; }
+    /// [main] Hands the controller what the blocks processed since the last call reported,
+    /// as a DAW does with a plug-in's output parameter changes: each parameter's last value
+    /// per block goes to setParamNormalized, in block order, so views bound to a meter
+    /// follow it. process() only queues them (without allocating); when more than 1024
+    /// wait, the newer ones are dropped.
+    /// Typical use, on the UI thread: p.process(in, out, n); p.applyOutputParameterChanges();
+    void applyOutputParameterChanges();
     /// [audio] Events for the next block.
     EventList& inputEvents() { return inputEvents_; }
     /// [audio] Events the last block sent.
@@ -153,6 +160,8 @@ private:
     bool createController(const ModuleLoader::ClassEntry& cls);
     bool setupBuses();
     void syncControllerWithComponent();
+    /// [audio] Queues the last block's output parameter changes for the controller.
+    void queueOutputsForController() noexcept;
 
     std::shared_ptr<ModuleLoader> module_;
     ModuleLoader::ClassEntry classInfo_;
@@ -185,6 +194,7 @@ private:
     EventList inputEvents_;
     EventList outputEvents_;
     ParamChangeFifo pending_;
+    ParamChangeFifo outputsForController_; // audio thread → main thread
     Steinberg::tresult lastProcessResult_ = Steinberg::kResultOk;
 };
 

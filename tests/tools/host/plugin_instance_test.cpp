@@ -84,6 +84,29 @@ TEST_F(FakeGainInstance, ParameterEditReachesControllerAndNextBlock)
     EXPECT_FALSE(plugin.setParameter(fake_gain::kGainId, 1.5)) << "normalised values stay in 0..1";
 }
 
+TEST_F(FakeGainInstance, OutputChangesReachTheControllerWhenTheMainThreadHandsThemOver)
+{
+    processOnes(); // peak 1 (gain 1)
+    ASSERT_TRUE(plugin.setParameter(fake_gain::kGainId, 0.25));
+    processOnes(); // peak 0.5
+    EXPECT_DOUBLE_EQ(plugin.normalized(fake_gain::kLevelId), 0.0)
+        << "not before they are handed over";
+    plugin.applyOutputParameterChanges();
+    EXPECT_DOUBLE_EQ(plugin.normalized(fake_gain::kLevelId), 0.5) << "the last block's value wins";
+    EXPECT_DOUBLE_EQ(plugin.normalized(fake_gain::kPositionId), kBlock / 1e7);
+
+    // Handed over once: a second call changes nothing the controller was told since.
+    ASSERT_EQ(plugin.controller()->setParamNormalized(fake_gain::kLevelId, 0.9), kResultOk);
+    plugin.applyOutputParameterChanges();
+    EXPECT_DOUBLE_EQ(plugin.normalized(fake_gain::kLevelId), 0.9);
+
+    // What an instance left unhanded is not given to the next one.
+    processOnes();
+    ASSERT_TRUE(plugin.load(FAKE_GAIN_BUNDLE)) << plugin.error();
+    plugin.applyOutputParameterChanges();
+    EXPECT_DOUBLE_EQ(plugin.normalized(fake_gain::kLevelId), 0.0);
+}
+
 TEST_F(FakeGainInstance, ProgramSelectionGoesThroughTheProgramParameter)
 {
     ParameterInfo program {};

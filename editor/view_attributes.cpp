@@ -1,0 +1,146 @@
+#include "editor/view_attributes.h"
+
+#include "gui/uidesc/ui_value_parser.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace Steinberg {
+namespace Vst {
+namespace Rive2ZOD3 {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Past the digits starting at `s`.
+const char* skipDigits(const char* s)
+{
+    while (isDigit(*s))
+        ++s;
+    return s;
+}
+
+} // namespace
+
+int32_t leadingInteger(const std::string& text)
+{
+    int32_t value = 0;
+    return VSTGUI::UIValueParser::parseLeadingInteger(text, value) ? value : 0;
+}
+
+double leadingNumber(const std::string& text)
+{
+    // Scanned by hand and converted with from_chars: the C library's conversions follow
+    // the host's locale (a decimal comma) and take "inf", "nan" and hex numbers too.
+    const char* s = text.c_str();
+    while (std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
+    const bool negative = *s == '-';
+    if (*s == '+' || *s == '-')
+        ++s;
+    const char* start = s;
+    const char* end = skipDigits(s);
+    bool anyDigit = end != s;
+    if (*end == '.')
+    {
+        const char* fraction = skipDigits(end + 1);
+        anyDigit = anyDigit || fraction != end + 1;
+        end = fraction;
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (*end == 'e' || *end == 'E')
+    {
+        const char* exponent = end + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (isDigit(*exponent))
+            end = skipDigits(exponent);
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(start, end, value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return negative ? -value : value;
+}
+
+VSTGUI::CPoint pointFromText(const std::string& text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return {};
+    return VSTGUI::CPoint(leadingInteger(text), leadingInteger(text.substr(comma + 1)));
+}
+
+std::string ViewAttributes::textOrEmpty(const char* name) const
+{
+    const std::string* t = text(name);
+    return t ? *t : std::string();
+}
+
+bool ViewAttributes::hasText(const char* name) const
+{
+    const std::string* t = text(name);
+    return t && !t->empty();
+}
+
+bool ViewAttributes::hasAll(std::initializer_list<const char*> names) const
+{
+    for (const char* name : names)
+        if (!has(name))
+            return false;
+    return true;
+}
+
+VSTGUI::CPoint ViewAttributes::point(const char* name) const
+{
+    return pointFromText(textOrEmpty(name));
+}
+
+VSTGUI::CRect ViewAttributes::rect() const
+{
+    return VSTGUI::CRect(point("origin"), point("size"));
+}
+
+VSTGUI::SharedPointer<VSTGUI::CBitmap> ViewAttributes::bitmap(const char* name) const
+{
+    auto loaded = VSTGUI::makeOwned<VSTGUI::CBitmap>(
+        VSTGUI::CResourceDescription(textOrEmpty(name) + ".png"));
+    if (!loaded->isLoaded())
+        return nullptr;
+    return loaded;
+}
+
+VSTGUI::CColor ViewAttributes::colour(const char* name) const
+{
+    VSTGUI::CColor c(255, 255, 255, 255);
+    if (description_)
+        description_->getColor(textOrEmpty(name).c_str(), c);
+    return c;
+}
+
+bool ViewAttributes::flag(const char* name) const
+{
+    const std::string* t = text(name);
+    return t && *t == "true";
+}
+
+int32_t ViewAttributes::tag() const
+{
+    return description_ ? description_->getTagForName(textOrEmpty("control-tag").c_str()) : -1;
+}
+
+VSTGUI::IControlListener* ViewAttributes::listener() const
+{
+    return description_ ? description_->getControlListener(textOrEmpty("control-tag").c_str())
+                        : nullptr;
+}
+
+} // namespace Rive2ZOD3
+} // namespace Vst
+} // namespace Steinberg
