@@ -14,6 +14,7 @@
 //                        which also pays for the shared tables ("*_marginal_kib").
 // Run BM_ResidentMemory on its own (--benchmark_filter) for figures untouched by
 // what earlier benchmarks left in the heap.
+#include "bench_bundle.h"
 #include "host/module_loader.h"
 #include "host/plugin_instance.h"
 
@@ -51,7 +52,7 @@ struct LoadedModule
 {
     std::shared_ptr<ModuleLoader> module = std::make_shared<ModuleLoader>();
     ModuleLoader::ClassEntry cls;
-    bool ok = module->load(CORVALE_BUNDLE_PATH) && module->findAudioEffectClass(cls);
+    bool ok = module->load(benchBundlePath()) && module->findAudioEffectClass(cls);
 };
 
 LoadedModule& loadedModule()

@@ -3,6 +3,7 @@
 // equaliser (the engine-only figure). The difference between the two is what
 // the component's frame-by-frame wrapper and the host side cost.
 // Counter "realtime" = seconds of audio processed per second (x realtime).
+#include "bench_bundle.h"
 #include "equaliser/corvale.h"
 #include "host/plugin_instance.h"
 
@@ -39,7 +40,7 @@ void BM_ModuleProcess(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
     corvale::host::PluginInstance plugin;
-    if (!plugin.load(CORVALE_BUNDLE_PATH) || !plugin.prepare({rate, kBlock, 2}))
+    if (!plugin.load(benchBundlePath()) || !plugin.prepare({rate, kBlock, 2}))
     {
         state.SkipWithError(plugin.error().c_str());
         return;
