@@ -61,8 +61,9 @@ fi
 
 options=()
 if [ "$target" = uidesc ]; then
-  # First inputs: the product's description and the tests' own.
-  for seed in resources/tarn.uidesc tests/gui/test.uidesc tests/gui/plugin/vst3_editor_test.uidesc \
+  # First inputs: the product's description (its template; the version label's
+  # placeholder is just text to the loader) and the tests' own.
+  for seed in resources/tarn.uidesc.in tests/gui/test.uidesc tests/gui/plugin/vst3_editor_test.uidesc \
               tests/editor/framework_layout.uidesc; do
     name=$(echo "$seed" | tr / _)
     [ -e "$corpus/$name" ] || cp "$seed" "$corpus/$name"

@@ -18,16 +18,17 @@
 
 namespace {
 
+// The product's description as the build generates it, then the tests' own.
 const char* const kSeeds[] = {
-    "resources/tarn.uidesc",
-    "tests/gui/test.uidesc",
-    "tests/gui/plugin/vst3_editor_test.uidesc",
-    "tests/editor/framework_layout.uidesc",
+    CORVALE_RESOURCE_DIR "/tarn.uidesc",
+    CORVALE_SOURCE_DIR "/tests/gui/test.uidesc",
+    CORVALE_SOURCE_DIR "/tests/gui/plugin/vst3_editor_test.uidesc",
+    CORVALE_SOURCE_DIR "/tests/editor/framework_layout.uidesc",
 };
 
 std::string readSeed(const std::string& path)
 {
-    std::ifstream in(std::string(CORVALE_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
