@@ -1,11 +1,13 @@
 #include "gui/x11/frame.h"
 
+#include "gui/platform/device_pixels.h"
 #include "gui/x11/back_buffer.h"
 #include "gui/x11/cursor_cache.h"
 #include "gui/x11/keyboard.h"
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +52,10 @@ xcb_visualtype_t* findVisual(xcb_connection_t* c, xcb_window_t root, xcb_visuali
     return nullptr;
 }
 
+/// The window's extent: the size the plug-in view gives the host, within X's limits.
 int toDevice(double logical, double scale)
 {
-    const double device = std::ceil(logical * scale - 1e-6);
-    if (!(device >= 1.0)) // NaN too
-        return 1;
-    return device > kMaxDevicePixels ? kMaxDevicePixels : static_cast<int>(device);
+    return std::clamp(static_cast<int>(deviceExtent(logical, scale)), 1, kMaxDevicePixels);
 }
 
 std::string hex(uintptr_t id)
@@ -245,35 +245,46 @@ void Frame::invalidateAll()
 
 void Frame::scheduleRepaint()
 {
-    if (!timerRegistered_ && !dirty_.isEmpty())
+    if (!timerRegistered_ && (!dirty_.isEmpty() || !pending_.empty()))
         timerRegistered_ = runLoop_->registerTimer(kPaintIntervalMs, this);
 }
 
 void Frame::onTimer()
 {
-    // Events a blocking reply moved into xcb's queue leave the descriptor quiet: serve them.
+    // Events a blocking reply moved into xcb's queue leave the descriptor quiet: serve them,
+    // before painting and after (cairo's reply waits and the flush read more meanwhile).
     const Life guard = life();
     processEvents();
     if (guard.expired() || broken_)
         return;
     paint();
+    if (guard.expired() || broken_)
+        return;
+    processEvents();
+    if (guard.expired() || broken_)
+        return;
+    updateTimer();
 }
 
 void Frame::paint()
 {
+    if (dirty_.isEmpty() || windowGone_)
+        return;
     const Life guard = life();
-    if (!dirty_.isEmpty() && !windowGone_) {
-        // Invalidations made while drawing go to the next round.
-        dirty_.takeInto(painting_);
-        for (std::size_t i = 0; i < painting_.size(); ++i) {
-            backBuffer_->draw(painting_[i], callback_, scale_);
-            if (guard.expired())
-                return;
-        }
-        backBuffer_->present(painting_);
-        flush();
+    // Invalidations made while drawing go to the next round.
+    dirty_.takeInto(painting_);
+    for (std::size_t i = 0; i < painting_.size(); ++i) {
+        backBuffer_->draw(painting_[i], callback_, scale_);
+        if (guard.expired())
+            return;
     }
-    if (dirty_.isEmpty() && timerRegistered_) {
+    backBuffer_->present(painting_);
+    flush();
+}
+
+void Frame::updateTimer()
+{
+    if (timerRegistered_ && dirty_.isEmpty() && pending_.empty()) {
         runLoop_->unregisterTimer(this);
         timerRegistered_ = false;
     }
@@ -284,8 +295,13 @@ void Frame::flush()
     if (broken_)
         return;
     xcb_flush(connection_);
-    if (xcb_connection_has_error(connection_))
+    if (xcb_connection_has_error(connection_)) {
         shutDown();
+        return;
+    }
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_))
+        pending_.emplace_back(event);
+    scheduleRepaint();
 }
 
 void Frame::shutDown()
@@ -300,6 +316,7 @@ void Frame::shutDown()
         runLoop_->unregisterTimer(this);
     fdRegistered_ = timerRegistered_ = false;
     dirty_.clear();
+    pending_.clear();
 }
 
 } // namespace VSTGUI::X11
