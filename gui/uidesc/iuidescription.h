@@ -48,6 +48,9 @@ public:
     virtual bool getVariable(UTF8StringPtr name, std::string& value) const = 0;
     /// The custom section's attribute set `name`, or null. [UI thread]
     virtual const UIAttributes* getCustomAttributes(UTF8StringPtr name) const = 0;
+    /// A fault in the description found while it is used (a value that cannot be read):
+    /// reported once, as the description's own errors are. [UI thread]
+    virtual void logError(const std::string& message) const { (void)message; }
 };
 
 } // namespace VSTGUI
