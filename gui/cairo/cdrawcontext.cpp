@@ -246,7 +246,7 @@ void CDrawContext::drawPoint(const CPoint& p, const CColor& color)
 
 bool CDrawContext::applyFont()
 {
-    CFontDesc* font = state.font ? state.font.get() : kSystemFont;
+    CConstFontRef font = state.font ? state.font.get() : kSystemFont;
     if (font->getSize() <= 0.0)
         return false;
     cairo_set_font_face(cr, fonts->getFace(*font));

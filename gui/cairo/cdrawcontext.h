@@ -71,8 +71,8 @@ public:
     const CColor& getFrameColor() const { return state.frameColor; }
     void setFontColor(const CColor& c) { state.fontColor = c; }
     const CColor& getFontColor() const { return state.fontColor; }
-    void setFont(CFontDesc* font) { state.font = font; }
-    CFontDesc* getFont() const { return state.font; }
+    void setFont(CConstFontRef font) { state.font = font; }
+    CConstFontRef getFont() const { return state.font; }
     void setGlobalAlpha(float alpha) { state.globalAlpha = alpha; }
     float getGlobalAlpha() const { return state.globalAlpha; }
 
@@ -137,7 +137,7 @@ private:
         CColor frameColor = kBlackCColor;
         CColor fillColor = kWhiteCColor;
         CColor fontColor = kWhiteCColor;
-        SharedPointer<CFontDesc> font = kSystemFont;
+        SharedPointer<const CFontDesc> font = kSystemFont;
         double lineWidth = 1.0;
         CLineStyle lineStyle = kLineSolid;
         int32_t drawMode = kAliasing;

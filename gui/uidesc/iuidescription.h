@@ -31,7 +31,7 @@ public:
     /// The bitmap-table entry `name`, loaded; null when absent or unreadable. [UI thread]
     virtual CBitmap* getBitmap(UTF8StringPtr name) const = 0;
     /// A predefined font ("~ NormalFont"...) or a font-table entry; null when absent. [UI thread]
-    virtual CFontDesc* getFont(UTF8StringPtr name) const = 0;
+    virtual CConstFontRef getFont(UTF8StringPtr name) const = 0;
     /// A predefined or colour-table colour, or "#rrggbb[aa]"; false (colour
     /// untouched) otherwise. [UI thread]
     virtual bool getColor(UTF8StringPtr name, CColor& color) const = 0;

@@ -26,12 +26,12 @@ const struct
     {"~ MagentaCColor", kMagentaCColor}, {"~ TransparentCColor", kTransparentCColor},
 };
 
-CFontDesc* predefinedFont(const std::string& name)
+CConstFontRef predefinedFont(const std::string& name)
 {
     const struct
     {
         const char* name;
-        CFontDesc* font;
+        CConstFontRef font;
     } kFonts[] = {
         {"~ SystemFont", kSystemFont},
         {"~ NormalFontVeryBig", kNormalFontVeryBig},
@@ -217,11 +217,11 @@ SharedPointer<CBitmap> UIDescription::loadBitmap(const std::string& bitmapName,
     return bitmap;
 }
 
-CFontDesc* UIDescription::getFont(UTF8StringPtr fontName) const
+CConstFontRef UIDescription::getFont(UTF8StringPtr fontName) const
 {
     if (!fontName)
         return nullptr;
-    if (CFontDesc* f = predefinedFont(fontName))
+    if (CConstFontRef f = predefinedFont(fontName))
         return f;
     auto it = fonts.find(fontName);
     return it == fonts.end() ? nullptr : it->second.get();

@@ -51,7 +51,7 @@ public:
 
     // --- IUIDescription ---
     CBitmap* getBitmap(UTF8StringPtr name) const override;
-    CFontDesc* getFont(UTF8StringPtr name) const override;
+    CConstFontRef getFont(UTF8StringPtr name) const override;
     bool getColor(UTF8StringPtr name, CColor& color) const override;
     bool getGradient(UTF8StringPtr name, std::vector<GradientStop>& stops) const override;
     int32_t getTagForName(UTF8StringPtr name) const override;

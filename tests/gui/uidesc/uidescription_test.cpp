@@ -114,7 +114,7 @@ TEST(UIDescriptionTables, ColorsFontsGradientsTagsAndCustomAttributes)
     EXPECT_EQ(c, CColor(255, 255, 255, 0));
     EXPECT_FALSE(d.getColor("~ PinkCColor", c));
 
-    CFontDesc* f1 = d.getFont("f1");
+    const CFontDesc* f1 = d.getFont("f1");
     ASSERT_NE(f1, nullptr);
     EXPECT_EQ(f1->getName(), "Verdana");
     EXPECT_EQ(f1->getSize(), 14);
