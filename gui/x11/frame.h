@@ -47,6 +47,9 @@ public:
     /// [UI thread] Blocks until the server has handled every request the frame sent, then
     /// dispatches what arrived meanwhile. For tests and tools; the frame itself never waits.
     void sync();
+    /// [UI thread] True while the repaint timer runs: something waits to be painted, or
+    /// events to be dispatched. For tests and tools.
+    bool isRepaintPending() const { return timerRegistered_; }
     /// [UI thread] X errors the server reported on this frame's connection so far.
     int xErrorCount() const { return xErrors_; }
     /// [UI thread] True once the connection to the server broke (the frame is inert then).
