@@ -146,7 +146,8 @@ std::string Frame::open(uintptr_t parent)
     if (!keyboard_->isValid())
         std::fprintf(stderr, "X11 frame: the X server has no keyboard extension; keys are not handled\n");
     cursors_ = std::make_unique<CursorCache>(connection_);
-    backBuffer_ = std::make_unique<BackBuffer>(connection_, window_, visual_, deviceWidth_, deviceHeight_);
+    backBuffer_ = std::make_unique<BackBuffer>(connection_, window_, visual_, geometry->depth, deviceWidth_,
+                                               deviceHeight_);
 
     xcb_map_window(connection_, window_);
     xcb_flush(connection_);
@@ -167,8 +168,13 @@ Frame::~Frame()
     cursors_.reset();
     keyboard_.reset();
     if (connection_) {
-        if (window_ && !windowGone_)
+        if (window_ && !windowGone_ && !broken_) {
             xcb_destroy_window(connection_, window_);
+            // The window is gone when the host's removed() returns: one round trip, as the
+            // host may look at (or reuse) its own window at once.
+            Reply<xcb_get_input_focus_reply_t> done(
+                xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        }
         xcb_flush(connection_);
         xcb_disconnect(connection_);
     }
@@ -268,7 +274,8 @@ void Frame::onTimer()
 
 void Frame::paint()
 {
-    if (dirty_.isEmpty() || windowGone_)
+    // While the server still reads the last picture, the next one waits for a later tick.
+    if (dirty_.isEmpty() || windowGone_ || backBuffer_->isBusy())
         return;
     const Life guard = life();
     // Invalidations made while drawing go to the next round.

@@ -1,6 +1,7 @@
 // Frame: X events turned into the callback's mouse, wheel, key and focus calls.
 #include "gui/x11/frame.h"
 
+#include "gui/x11/back_buffer.h"
 #include "gui/x11/keyboard.h"
 #include "gui/x11/x11_input.h"
 
@@ -73,7 +74,8 @@ bool Frame::dispatch(const xcb_generic_event_t* event)
 {
     switch (typeOf(event)) {
     case 0:
-        onError(event);
+        if (!backBuffer_->handleEvent(event))
+            onError(event);
         return true;
     case XCB_BUTTON_PRESS:
         return onButtonPress(event);
@@ -113,6 +115,8 @@ bool Frame::dispatch(const xcb_generic_event_t* event)
     case XCB_CLIENT_MESSAGE:
         return onClientMessage(event);
     default:
+        if (backBuffer_->handleEvent(event))
+            return true;
         if (keyboard_)
             keyboard_->handleEvent(event);
         return true;
