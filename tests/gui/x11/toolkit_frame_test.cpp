@@ -224,7 +224,7 @@ TEST_F(ToolkitFrameTest, AClickAndDragOnTheSliderIsOneGesture)
     moveTo(from);
     display.buttonDown(kLeftButton);
     for (int step = 1; step <= 5; ++step)
-        moveTo(CPoint(from.x, from.y - 12 * step)); // up and out of the window's top
+        moveTo(CPoint(from.x, from.y - 15 * step)); // up and out of the window's top
     display.buttonUp(kLeftButton);
     ASSERT_TRUE(waitFor([&] { return count("end 3") == 1; }));
 
