@@ -7,6 +7,7 @@
 #include "gui/base/cfontdesc.h"
 #include "gui/base/cgraphicstransform.h"
 #include "gui/base/sharedpointer.h"
+#include "gui/cairo/font_cache.h"
 
 #include <cairo.h>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace VSTGUI {
-
-class FontCache;
 
 enum CDrawStyle
 {
@@ -153,6 +152,8 @@ private:
     void applyStroke();
     void fillAndStroke(CDrawStyle style);
     bool applyFont();
+    /// `text` in the current font at the current scale and transform; false without a font.
+    bool measure(const std::string& text, FontCache::TextMetrics& out);
     double alignStroke(double v) const;
 
     cairo_t* cr;
