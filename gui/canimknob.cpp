@@ -3,6 +3,7 @@
 #include "gui/cairo/cbitmap.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace VSTGUI {
 
@@ -42,22 +43,30 @@ void CAnimKnob::setViewSize(const CRect& rect, bool invalidate)
 
 void CAnimKnob::updateSubPixmaps()
 {
-    if (CBitmap* bitmap = getBackground())
-        if (imageHeight() > 0)
-            subPixmaps = static_cast<int32_t>(bitmap->getHeight() / imageHeight());
+    CBitmap* bitmap = getBackground();
+    const double h = imageHeight();
+    if (!bitmap || !(h > 0))
+        return;
+    // A fraction of a pixel per image would make more images than an int holds.
+    const double frames = std::floor(bitmap->getHeight() / h);
+    subPixmaps = frames < INT32_MAX ? static_cast<int32_t>(frames) : INT32_MAX;
 }
 
 double CAnimKnob::getFrameOffset() const
 {
     const double h = imageHeight();
+    if (!(h > 0) || !std::isfinite(h) || subPixmaps < 2)
+        return 0.0;
     float n = getValueNormalized();
     if (inverseBitmap)
         n = 1.f - n;
+    // The frame's top, rounded down to a multiple of the whole image height. In doubles:
+    // fractional and huge heights do not fit the integers this is usually written with.
     double y = std::floor(n * h * (subPixmaps - 1));
-    const int ih = static_cast<int>(h);
-    if (ih > 0)
-        y -= static_cast<int>(y) % ih;
-    return std::max(0.0, y);
+    const double wholeHeight = std::floor(h);
+    if (wholeHeight >= 1.0)
+        y -= std::fmod(y, wholeHeight);
+    return y > 0.0 ? y : 0.0;
 }
 
 void CAnimKnob::draw(CDrawContext* context)

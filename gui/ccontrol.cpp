@@ -259,6 +259,13 @@ bool CControl::removed(CView* parent)
         wheelTimer.reset();
     }
     endWheelGesture();
+    // A gesture still open (a drag under a closing editor) ends here: whoever heard it
+    // begin hears it end, while the frame and the listeners are still there.
+    if (editing > 0)
+    {
+        editing = 1;
+        endEdit();
+    }
     return CView::removed(parent);
 }
 

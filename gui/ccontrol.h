@@ -69,6 +69,7 @@ public:
     /// gesture) and true, meaning the click is consumed. [UI thread]
     virtual bool checkDefaultValue(const CButtonState& buttons);
 
+    /// Leaving the frame ends any gesture still open (wheel, drag...), once.
     bool removed(CView* parent) override;
 
 protected:

@@ -41,6 +41,8 @@ CKnob::CKnob(const CKnob& o)
 
 void CKnob::setStartAngle(float degrees)
 {
+    if (!std::isfinite(degrees))
+        return;
     startAngle = degrees * kDegreesToRadians;
     setDirty(true);
 }
@@ -52,6 +54,8 @@ float CKnob::getStartAngle() const
 
 void CKnob::setRangeAngle(float degrees)
 {
+    if (!std::isfinite(degrees))
+        return;
     rangeAngle = degrees * kDegreesToRadians;
     setDirty(true);
 }
@@ -74,6 +78,9 @@ CBitmap* CKnob::getHandleBitmap() const
 
 float CKnob::valueFromPoint(const CPoint& p) const
 {
+    // A knob without travel cannot be turned.
+    if (!(std::fabs(rangeAngle) > 1e-6f))
+        return value;
     const double angle = std::atan2(p.y - getHeight() / 2.0, p.x - getWidth() / 2.0);
     double d = angle - (startAngle + rangeAngle / 2.0);
     d = std::remainder(d, 2.0 * M_PI);  // into [-pi, pi]
@@ -188,9 +195,12 @@ CMouseEventResult CKnob::onMouseCancel()
     return kMouseEventHandled;
 }
 
-bool CKnob::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance,
+bool CKnob::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                     const CButtonState& buttons)
 {
+    // Knobs turn with the vertical wheel only.
+    if (axis != kMouseWheelAxisY)
+        return false;
     wheelStepNormalized(distance, buttons);
     return true;
 }

@@ -42,7 +42,7 @@ std::string CParamDisplay::valueToText(float val)
     return buffer;
 }
 
-void CParamDisplay::setFont(CFontDesc* f)
+void CParamDisplay::setFont(CConstFontRef f)
 {
     if (f)
         font = f;

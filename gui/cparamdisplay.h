@@ -30,8 +30,8 @@ public:
     std::string valueToText(float val);
 
     // --- appearance ---
-    virtual void setFont(CFontDesc* font);
-    CFontDesc* getFont() const { return font; }
+    virtual void setFont(CConstFontRef font);
+    CConstFontRef getFont() const { return font; }
     virtual void setFontColor(const CColor& c);
     const CColor& getFontColor() const { return fontColor; }
     virtual void setBackColor(const CColor& c);
@@ -70,7 +70,7 @@ protected:
     virtual void drawStyledText(CDrawContext* context, const std::string& text);
 
     ValueToStringFunction valueToString;
-    SharedPointer<CFontDesc> font;
+    SharedPointer<const CFontDesc> font;
     CColor fontColor = kWhiteCColor;
     CColor backColor = kBlackCColor;
     CColor frameColor = kBlackCColor;

@@ -259,17 +259,17 @@ int32_t CTextEdit::onKeyDown(VstKeyCode& key)
         if (!shift)
             anchor = caret;
         break;
-    case 0:
-    case VKEY_SPACE:
+    default:
     {
-        const int32_t ch = key.virt == VKEY_SPACE && key.character == 0 ? ' ' : key.character;
+        // Plain characters, and the keys that type one (space, the number pad).
+        if (key.virt != 0 && !isTextTypingKey(key.virt))
+            return -1;
+        const int32_t ch = key.character != 0 ? key.character : defaultCharacterOf(key.virt);
         if (ch < 0x20 || ch == 0x7F || (key.modifier & (MODIFIER_CONTROL | MODIFIER_COMMAND)))
             return -1;
         replaceSelection(encodeUtf8(ch));
         break;
     }
-    default:
-        return -1;
     }
     if (immediateTextChange && editText != before)
         commitEditText();

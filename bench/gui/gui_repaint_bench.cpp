@@ -125,8 +125,6 @@ std::string description()
            "background-color=\"~ GreyCColor\">"
            "<view class=\"CViewContainer\" origin=\"15, 15\" size=\"896, 183\" "
            "background-color=\"~ GreyCColor\">";
-    const char* names[] = {"25", "40", "63", "100", "160", "250", "400", "630", "1000", "1600",
-                           "2500", "4000", "6300", "10000", "16000"};
     for (int k = 0; k < 15; ++k)
         xml += "<view template=\"Group\" origin=\"" + std::to_string(20 + 50 * k) +
                ", 15\"/>";
@@ -155,7 +153,6 @@ std::string description()
            "font=\"~ NormalFontSmaller\" font-color=\"~ CyanCColor\" back-color=\"~ BlackCColor\" "
            "style-no-frame=\"true\"/>"
            "</template></vstgui-ui-description>";
-    (void)names;
     return xml;
 }
 

@@ -26,10 +26,11 @@ public:
     CBaseObject& operator=(const CBaseObject&) { return *this; }
     virtual ~CBaseObject() = default;
 
-    /// Adds a reference. [any]
-    virtual void remember() { nbReference.fetch_add(1, std::memory_order_relaxed); }
+    /// Adds a reference. [any] Counting references changes nothing an owner sees, so it
+    /// works on const objects too (the shared, unchangeable predefined fonts).
+    virtual void remember() const { nbReference.fetch_add(1, std::memory_order_relaxed); }
     /// Drops a reference; the object deletes itself when none is left. [any]
-    virtual void forget()
+    virtual void forget() const
     {
         if (nbReference.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete this;
@@ -49,7 +50,7 @@ public:
 private:
     // Atomic so that the immutable predefined objects (fonts) may be shared by
     // editors of plug-in instances living on different host threads.
-    std::atomic<int32_t> nbReference{1};
+    mutable std::atomic<int32_t> nbReference {1};
 };
 
 } // namespace VSTGUI

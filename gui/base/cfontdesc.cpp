@@ -20,13 +20,13 @@ CFontDesc* predefined(int slot, const char* face, double size)
 
 } // namespace
 
-const CFontRef kSystemFont = predefined(0, "Arial", 12);
-const CFontRef kNormalFontVeryBig = predefined(1, "Arial", 18);
-const CFontRef kNormalFontBig = predefined(2, "Arial", 14);
-const CFontRef kNormalFont = predefined(3, "Arial", 12);
-const CFontRef kNormalFontSmall = predefined(4, "Arial", 11);
-const CFontRef kNormalFontSmaller = predefined(5, "Arial", 10);
-const CFontRef kNormalFontVerySmall = predefined(6, "Arial", 9);
-const CFontRef kSymbolFont = predefined(7, "Symbol", 13);
+const CConstFontRef kSystemFont = predefined(0, "Arial", 12);
+const CConstFontRef kNormalFontVeryBig = predefined(1, "Arial", 18);
+const CConstFontRef kNormalFontBig = predefined(2, "Arial", 14);
+const CConstFontRef kNormalFont = predefined(3, "Arial", 12);
+const CConstFontRef kNormalFontSmall = predefined(4, "Arial", 11);
+const CConstFontRef kNormalFontSmaller = predefined(5, "Arial", 10);
+const CConstFontRef kNormalFontVerySmall = predefined(6, "Arial", 9);
+const CConstFontRef kSymbolFont = predefined(7, "Symbol", 13);
 
 } // namespace VSTGUI

@@ -50,16 +50,20 @@ private:
 };
 
 using CFontRef = CFontDesc*;
+/// A font that may be shared and must not be changed through this pointer.
+using CConstFontRef = const CFontDesc*;
 
-// The predefined fonts. They are immutable and live as long as the process;
-// views may remember and forget them freely.
-extern const CFontRef kSystemFont;
-extern const CFontRef kNormalFontVeryBig;
-extern const CFontRef kNormalFontBig;
-extern const CFontRef kNormalFont;
-extern const CFontRef kNormalFontSmall;
-extern const CFontRef kNormalFontSmaller;
-extern const CFontRef kNormalFontVerySmall;
-extern const CFontRef kSymbolFont;
+// The predefined fonts. Every editor in the process shares them (two instances of a
+// plug-in, two plug-ins with this toolkit), so they cannot be changed: views take fonts as
+// CConstFontRef, and a changed font is a copy (new CFontDesc(*kNormalFont)). They live as
+// long as the process; views may remember and forget them freely.
+extern const CConstFontRef kSystemFont;
+extern const CConstFontRef kNormalFontVeryBig;
+extern const CConstFontRef kNormalFontBig;
+extern const CConstFontRef kNormalFont;
+extern const CConstFontRef kNormalFontSmall;
+extern const CConstFontRef kNormalFontSmaller;
+extern const CConstFontRef kNormalFontVerySmall;
+extern const CConstFontRef kSymbolFont;
 
 } // namespace VSTGUI

@@ -83,4 +83,41 @@ struct VstKeyCode
     uint8_t modifier = 0;
 };
 
+/// True for the virtual keys that also type a character into text: the space bar and
+/// the number pad's digits, decimal point, separator, operators and equals sign.
+inline bool isTextTypingKey(uint8_t virt)
+{
+    return virt == VKEY_SPACE || (virt >= VKEY_NUMPAD0 && virt <= VKEY_DIVIDE)
+           || virt == VKEY_EQUALS;
+}
+
+/// The character a text-typing virtual key types when its event carries none (a US
+/// layout's: the separator is a comma); 0 for every other key.
+inline int32_t defaultCharacterOf(uint8_t virt)
+{
+    if (virt >= VKEY_NUMPAD0 && virt <= VKEY_NUMPAD9)
+        return '0' + (virt - VKEY_NUMPAD0);
+    switch (virt)
+    {
+    case VKEY_SPACE:
+        return ' ';
+    case VKEY_MULTIPLY:
+        return '*';
+    case VKEY_ADD:
+        return '+';
+    case VKEY_SEPARATOR:
+        return ',';
+    case VKEY_SUBTRACT:
+        return '-';
+    case VKEY_DECIMAL:
+        return '.';
+    case VKEY_DIVIDE:
+        return '/';
+    case VKEY_EQUALS:
+        return '=';
+    default:
+        return 0;
+    }
+}
+
 } // namespace VSTGUI

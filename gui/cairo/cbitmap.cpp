@@ -2,6 +2,8 @@
 
 #include "gui/cairo/cdrawcontext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace VSTGUI {
@@ -158,11 +160,63 @@ CNinePartTiledBitmap::CNinePartTiledBitmap(const void* pngData, size_t size,
 {
 }
 
+namespace {
+
+/// Edge widths a bitmap can have: NaN, negative and infinite ones are 0, and none exceeds
+/// what the bitmap leaves.
+double edgeWidth(double wanted, double available)
+{
+    return std::isfinite(wanted) && wanted > 0.0 ? std::min(wanted, std::max(0.0, available)) : 0.0;
+}
+
+/// Fills `target` (user space) with pixels [x, y, width, height] of `surface`, repeated from
+/// the target's top-left corner; `density` is the surface's pixels per logical pixel. Only
+/// `visible` (inside the target) is painted.
+void fillRepeated(cairo_t* cr, cairo_surface_t* surface, int x, int y, int width, int height,
+                  double density, const CRect& target, const CRect& visible, cairo_filter_t filter,
+                  double alpha)
+{
+    // A copy of the part: cairo repeats a whole surface, not a window into one.
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* copy = cairo_create(part);
+    cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(copy, surface, -x, -y);
+    cairo_paint(copy);
+    cairo_destroy(copy);
+
+    // The repetition starts at the target's corner, but is anchored on the tile nearest to
+    // what is visible: a far-away corner would not fit cairo's fixed-point coordinates.
+    const double tileW = width / density, tileH = height / density;
+    const double originX = target.left + std::floor((visible.left - target.left) / tileW) * tileW;
+    const double originY = target.top + std::floor((visible.top - target.top) / tileH) * tileH;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, density, density);
+    cairo_matrix_translate(&m, -originX, -originY);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_save(cr);
+    cairo_rectangle(cr, visible.left, visible.top, visible.getWidth(), visible.getHeight());
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint_with_alpha(cr, alpha); // one paint, limited to the clip
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(part);
+}
+
+} // namespace
+
 void CNinePartTiledBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint&, float alpha)
 {
     const double w = getWidth(), h = getHeight();
-    const double l = std::min(offsets.left, w), r = std::min(offsets.right, w - l);
-    const double t = std::min(offsets.top, h), b = std::min(offsets.bottom, h - t);
+    const bool finiteRect = std::isfinite(rect.left) && std::isfinite(rect.top)
+                            && std::isfinite(rect.right) && std::isfinite(rect.bottom);
+    if (!isLoaded() || !context || !finiteRect || rect.isEmpty() || !context->beginCairo())
+        return;
+    const double l = edgeWidth(offsets.left, w), r = edgeWidth(offsets.right, w - l);
+    const double t = edgeWidth(offsets.top, h), b = edgeWidth(offsets.bottom, h - t);
     // Source columns/rows [start, size] and target columns/rows.
     const double srcX[3] = {0, l, w - r}, srcW[3] = {l, w - l - r, r};
     const double srcY[3] = {0, t, h - b}, srcH[3] = {t, h - t - b, b};
@@ -170,21 +224,36 @@ void CNinePartTiledBitmap::draw(CDrawContext* context, const CRect& rect, const 
     const double dstW[3] = {l, rect.getWidth() - l - r, r};
     const double dstY[3] = {rect.top, rect.top + t, rect.bottom - b};
     const double dstH[3] = {t, rect.getHeight() - t - b, b};
+
+    // The parts in the pixels of the image drawn at this scale, whole pixels each.
+    const double scale = context->getScaleFactor();
+    cairo_surface_t* image = getSurface(scale);
+    const double density = cairo_image_surface_get_width(image) / w;
+    const cairo_filter_t filter = scale / density == 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD;
+    const auto pixel = [density](double logical) {
+        return static_cast<int>(std::lround(logical * density));
+    };
+    cairo_t* cr = context->getCairo();
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const CRect clip(clipLeft, clipTop, clipRight, clipBottom);
+    const double opacity = alpha * context->getGlobalAlpha();
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
         {
-            if (srcW[col] <= 0 || srcH[row] <= 0 || dstW[col] <= 0 || dstH[row] <= 0)
+            const int x = pixel(srcX[col]), y = pixel(srcY[row]);
+            const int partW = pixel(srcX[col] + srcW[col]) - x,
+                      partH = pixel(srcY[row] + srcH[row]) - y;
+            if (partW <= 0 || partH <= 0 || !(dstW[col] > 0) || !(dstH[row] > 0))
                 continue;
             const CRect target(dstX[col], dstY[row], dstX[col] + dstW[col], dstY[row] + dstH[row]);
-            // Repeat the part by painting it tile by tile; parts are few and small.
-            for (double y = target.top; y < target.bottom; y += srcH[row])
-                for (double x = target.left; x < target.right; x += srcW[col])
-                {
-                    CRect tile(x, y, std::min(x + srcW[col], target.right),
-                               std::min(y + srcH[row], target.bottom));
-                    CBitmap::draw(context, tile, CPoint(srcX[col], srcY[row]), alpha);
-                }
+            CRect visible(target);
+            visible.bound(clip);
+            if (!visible.isEmpty())
+                fillRepeated(cr, image, x, y, partW, partH, density, target, visible, filter,
+                             opacity);
         }
+    context->endCairo();
 }
 
 } // namespace VSTGUI

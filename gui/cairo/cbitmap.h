@@ -82,7 +82,10 @@ public:
     const CNinePartTiledDescription& getPartOffsets() const { return offsets; }
     void setPartOffsets(const CNinePartTiledDescription& o) { offsets = o; }
 
-    /// Fills `rect` with the nine parts (`offset` is not used). [UI thread]
+    /// Fills `rect` with the nine parts, each edge and the middle repeated from its corner
+    /// of the target (`offset` is not used). Only what the clip shows is drawn; edge widths
+    /// that are negative, not finite or wider than the bitmap count as 0 or as all of it. [UI
+    /// thread]
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(),
               float alpha = 1.0f) override;
 

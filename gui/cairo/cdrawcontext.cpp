@@ -246,7 +246,7 @@ void CDrawContext::drawPoint(const CPoint& p, const CColor& color)
 
 bool CDrawContext::applyFont()
 {
-    CFontDesc* font = state.font ? state.font.get() : kSystemFont;
+    CConstFontRef font = state.font ? state.font.get() : kSystemFont;
     if (font->getSize() <= 0.0)
         return false;
     cairo_set_font_face(cr, fonts->getFace(*font));
@@ -254,57 +254,45 @@ bool CDrawContext::applyFont()
     return true;
 }
 
+bool CDrawContext::measure(const std::string& text, FontCache::TextMetrics& out)
+{
+    CConstFontRef font = state.font ? state.font.get() : kSystemFont;
+    if (font->getSize() <= 0.0)
+        return false;
+    // The matrix begin() sets: the context's own, then the current transform.
+    const CGraphicsTransform& t = state.transform;
+    cairo_matrix_t transform;
+    cairo_matrix_init(&transform, t.m11, t.m21, t.m12, t.m22, t.dx, t.dy);
+    cairo_matrix_t matrix;
+    cairo_matrix_multiply(&matrix, &transform, &baseMatrix);
+    out = fonts->measure(cr, matrix, *font, text);
+    return true;
+}
+
 double CDrawContext::getStringWidth(const std::string& text)
 {
-    if (text.empty() || !begin())
-        return 0.0;
-    double width = 0.0;
-    if (applyFont())
-    {
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, text.c_str(), &ext);
-        width = ext.x_advance;
-    }
-    end();
-    return width;
+    FontCache::TextMetrics metrics;
+    return !text.empty() && measure(text, metrics) ? metrics.advance : 0.0;
 }
 
 double CDrawContext::getFontCapHeight()
 {
-    if (!begin())
-        return 0.0;
-    double height = 0.0;
-    if (applyFont())
-    {
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, "H", &ext);
-        height = ext.height;
-    }
-    end();
-    return height;
+    FontCache::TextMetrics metrics;
+    return measure("H", metrics) ? metrics.capHeight : 0.0;
 }
 
 void CDrawContext::drawString(const std::string& text, const CRect& rect, CHoriTxtAlign align,
                               bool antialias)
 {
-    if (text.empty() || rect.isEmpty() || !begin())
+    FontCache::TextMetrics metrics;
+    if (text.empty() || rect.isEmpty() || !measure(text, metrics))
         return;
-    if (!applyFont())
-    {
-        end();
-        return;
-    }
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_text_extents_t cap;
-    cairo_text_extents(cr, "H", &cap);
     double x = rect.left;
     if (align == kCenterText)
-        x = rect.left + (rect.getWidth() - ext.x_advance) / 2.0;
+        x = rect.left + (rect.getWidth() - metrics.advance) / 2.0;
     else if (align == kRightText)
-        x = rect.right - ext.x_advance;
-    const double baseline = rect.bottom - (rect.getHeight() / 2.0 - cap.height / 2.0);
-    end();
+        x = rect.right - metrics.advance;
+    const double baseline = rect.bottom - (rect.getHeight() / 2.0 - metrics.capHeight / 2.0);
     const CRect previousClip = state.clip;
     state.clip.bound(state.transform.transform(rect));
     drawString(text, CPoint(std::round(x), std::round(baseline)), antialias);

@@ -7,6 +7,7 @@
 #include "gui/base/cfontdesc.h"
 #include "gui/base/cgraphicstransform.h"
 #include "gui/base/sharedpointer.h"
+#include "gui/cairo/font_cache.h"
 
 #include <cairo.h>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace VSTGUI {
-
-class FontCache;
 
 enum CDrawStyle
 {
@@ -71,8 +70,8 @@ public:
     const CColor& getFrameColor() const { return state.frameColor; }
     void setFontColor(const CColor& c) { state.fontColor = c; }
     const CColor& getFontColor() const { return state.fontColor; }
-    void setFont(CFontDesc* font) { state.font = font; }
-    CFontDesc* getFont() const { return state.font; }
+    void setFont(CConstFontRef font) { state.font = font; }
+    CConstFontRef getFont() const { return state.font; }
     void setGlobalAlpha(float alpha) { state.globalAlpha = alpha; }
     float getGlobalAlpha() const { return state.globalAlpha; }
 
@@ -137,7 +136,7 @@ private:
         CColor frameColor = kBlackCColor;
         CColor fillColor = kWhiteCColor;
         CColor fontColor = kWhiteCColor;
-        SharedPointer<CFontDesc> font = kSystemFont;
+        SharedPointer<const CFontDesc> font = kSystemFont;
         double lineWidth = 1.0;
         CLineStyle lineStyle = kLineSolid;
         int32_t drawMode = kAliasing;
@@ -153,6 +152,8 @@ private:
     void applyStroke();
     void fillAndStroke(CDrawStyle style);
     bool applyFont();
+    /// `text` in the current font at the current scale and transform; false without a font.
+    bool measure(const std::string& text, FontCache::TextMetrics& out);
     double alignStroke(double v) const;
 
     cairo_t* cr;

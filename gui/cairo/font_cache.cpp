@@ -65,6 +65,18 @@ std::vector<std::string> familiesFor(const CFontDesc& font)
     return families;
 }
 
+/// The face part of a font request: name, alternatives, bold, italic.
+std::string faceKey(const CFontDesc& font)
+{
+    const bool bold = (font.getStyle() & kBoldFace) != 0;
+    const bool italic = (font.getStyle() & kItalicFace) != 0;
+    return font.getName() + '\n' + font.getAlternativeNames() + '\n' + (bold ? 'b' : '-')
+           + (italic ? 'i' : '-');
+}
+
+// Texts measured and remembered at most; then they are forgotten all at once.
+constexpr size_t kMaxMeasuredTexts = 1024;
+
 } // namespace
 
 FontCache::~FontCache()
@@ -77,8 +89,7 @@ const FontCache::Entry& FontCache::resolve(const CFontDesc& font)
 {
     const bool bold = (font.getStyle() & kBoldFace) != 0;
     const bool italic = (font.getStyle() & kItalicFace) != 0;
-    const std::string key = font.getName() + '\n' + font.getAlternativeNames() + '\n' +
-                            (bold ? 'b' : '-') + (italic ? 'i' : '-');
+    const std::string key = faceKey(font);
     auto it = entries.find(key);
     if (it != entries.end())
         return it->second;
@@ -121,6 +132,34 @@ cairo_font_face_t* FontCache::getFace(const CFontDesc& font)
 std::string FontCache::getResolvedFamily(const CFontDesc& font)
 {
     return resolve(font).family;
+}
+
+FontCache::TextMetrics FontCache::measure(cairo_t* cr, const cairo_matrix_t& matrix,
+                                          const CFontDesc& font, const std::string& text)
+{
+    // The font, the matrix's scaling part (hinting depends on it, not on the position) and
+    // the text, in one string: one hash and one comparison per lookup.
+    const double numbers[] = {font.getSize(), matrix.xx, matrix.yx, matrix.xy, matrix.yy};
+    std::string key = faceKey(font);
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key += text;
+    auto it = metrics.find(key);
+    if (it != metrics.end())
+        return it->second;
+    cairo_save(cr);
+    cairo_set_matrix(cr, &matrix);
+    cairo_set_font_face(cr, getFace(font));
+    cairo_set_font_size(cr, font.getSize());
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_text_extents_t capital;
+    cairo_text_extents(cr, "H", &capital);
+    cairo_restore(cr);
+    if (metrics.size() >= kMaxMeasuredTexts)
+        metrics.clear();
+    const TextMetrics measured {extents.x_advance, capital.height};
+    metrics.emplace(std::move(key), measured);
+    return measured;
 }
 
 } // namespace VSTGUI

@@ -28,6 +28,9 @@ ParameterChangeListener::~ParameterChangeListener()
 
 void ParameterChangeListener::detach()
 {
+    // The host never keeps a gesture open on a parameter nobody edits any more.
+    while (openGestures > 0)
+        endEdit();
     if (parameter)
     {
         parameter->removeDependent(this);
@@ -207,14 +210,19 @@ void ParameterChangeListener::refreshTexts()
 
 void ParameterChangeListener::beginEdit()
 {
-    if (controller && parameter)
-        controller->beginEdit(static_cast<ParamID>(tag));
+    if (!controller || !parameter)
+        return;
+    ++openGestures;
+    controller->beginEdit(static_cast<ParamID>(tag));
 }
 
 void ParameterChangeListener::endEdit()
 {
-    if (controller && parameter)
-        controller->endEdit(static_cast<ParamID>(tag));
+    // Only what began ends (the parameter may have gone away since).
+    if (!controller || openGestures == 0)
+        return;
+    --openGestures;
+    controller->endEdit(static_cast<ParamID>(tag));
 }
 
 void ParameterChangeListener::performEdit(ParamValue value)

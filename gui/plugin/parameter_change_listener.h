@@ -37,7 +37,7 @@ public:
     bool containsControl(const CControl* control) const;
     bool hasControls() const { return !controls.empty(); }
     const std::vector<SharedPointer<CControl>>& getControls() const { return controls; }
-    /// [UI thread] Lets go of every control and of the parameter.
+    /// [UI thread] Ends the gestures still open, lets go of every control and of the parameter.
     void detach();
 
     int32_t getTag() const { return tag; }
@@ -45,6 +45,7 @@ public:
     Steinberg::Vst::Parameter* getParameter() const { return parameter; }
 
     /// [UI thread] A gesture on the parameter begins / ends (the controller tells the host).
+    /// Gestures are counted: an end without a begin is not passed on.
     void beginEdit();
     void endEdit();
     /// [UI thread] The user set normalised `value`: stored on the controller and reported to
@@ -80,6 +81,7 @@ private:
     std::vector<SharedPointer<CControl>> controls;
     std::vector<const CControl*> rejectedTexts;
     int32_t tag;
+    int openGestures = 0;
 };
 
 } // namespace VSTGUI

@@ -18,9 +18,12 @@ VstKeyCode keyCodeFromPlugView(Steinberg::char16 key, Steinberg::int16 keyCode,
     VstKeyCode code;
     if (keyCode >= VKEY_BACK && keyCode <= VKEY_F12)
         code.virt = static_cast<uint8_t>(keyCode);
-    // A key with a virtual code types nothing, except the space bar.
-    if (code.virt == 0 || code.virt == VKEY_SPACE)
+    // A key with a virtual code types nothing, except the space bar and the number pad's
+    // keys (which hosts may send without their character).
+    if (code.virt == 0)
         code.character = key;
+    else if (isTextTypingKey(code.virt))
+        code.character = key != 0 ? key : defaultCharacterOf(code.virt);
     if (modifiers & kHostShift)
         code.modifier |= MODIFIER_SHIFT;
     if (modifiers & kHostAlternate)

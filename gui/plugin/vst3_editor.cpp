@@ -106,13 +106,16 @@ bool VST3Editor::createFrameContent()
 
 void VST3Editor::destroyFrameContent()
 {
+    if (CFrame* closing = frame)
+    {
+        frame = nullptr;
+        // The views go first: a gesture still open (a drag, a wheel turn) ends through its
+        // binding, so the host hears every endEdit before the bindings go.
+        closing->removeAll();
+        closing->unregisterViewAddedRemovedObserver(this);
+        closing->close();
+    }
     releaseBindings();
-    if (!frame)
-        return;
-    frame->unregisterViewAddedRemovedObserver(this);
-    CFrame* closing = frame;
-    frame = nullptr;
-    closing->close();
 }
 
 void VST3Editor::releaseBindings()
@@ -170,8 +173,8 @@ void VST3Editor::recreateView()
     if (!frame)
         return;
     const ViewRect before = scaledRect();
+    frame->removeAll(); // open gestures end through their bindings
     releaseBindings();
-    frame->removeAll();
     readTemplateSize();
     CView* view = description->createView(templateName.c_str(), this);
     if (!view)
@@ -342,7 +345,9 @@ void VST3Editor::onViewRemoved(CFrame*, CView* view)
         auto* control = dynamic_cast<CControl*>(v);
         if (!control)
             return;
-        textGestures.erase(control);
+        // A control leaving in the middle of a gesture ends it as it goes (controlEndEdit).
+        if (!control->isEditing())
+            textGestures.erase(control);
         if (ParameterChangeListener* binding = getParameterChangeListener(control->getTag()))
             binding->removeControl(control);
     };

@@ -1,6 +1,7 @@
 #include "gui/plugin/vstgui_editor.h"
 
 #include "gui/frame_observers.h"
+#include "gui/platform/device_pixels.h"
 #include "gui/plugin/plugview_keys.h"
 #include "gui/x11/frame.h"
 
@@ -203,9 +204,8 @@ void VSTGUIEditor::setLogicalSize(double width, double height)
 
 ViewRect VSTGUIEditor::scaledRect() const
 {
-    return ViewRect(rect.left, rect.top,
-                    rect.left + static_cast<int32>(std::lround(logicalSize.x * scaleFactor)),
-                    rect.top + static_cast<int32>(std::lround(logicalSize.y * scaleFactor)));
+    return ViewRect(rect.left, rect.top, rect.left + deviceExtent(logicalSize.x, scaleFactor),
+                    rect.top + deviceExtent(logicalSize.y, scaleFactor));
 }
 
 tresult PLUGIN_API VSTGUIEditor::onWheel(float distance)
@@ -245,7 +245,7 @@ tresult PLUGIN_API VSTGUIEditor::onSize(ViewRect* newSize)
     // A device size that is the rounding of the present logical one (the size asked for
     // at a scale such as 1.5) leaves the layout alone: dividing back would creep.
     auto logical = [this](int32 device, double current) {
-        return std::lround(current * scaleFactor) == device ? current : device / scaleFactor;
+        return deviceExtent(current, scaleFactor) == device ? current : device / scaleFactor;
     };
     logicalSize = CPoint(logical(newSize->getWidth(), logicalSize.x),
                          logical(newSize->getHeight(), logicalSize.y));

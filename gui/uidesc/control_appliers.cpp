@@ -20,7 +20,7 @@ void applyParamDisplay(CView* view, const UIAttributes& a, const IUIDescription*
     if (!display)
         return;
     if (const std::string* v = a.getAttributeValue("font"))
-        if (CFontDesc* font = d ? d->getFont(v->c_str()) : nullptr)
+        if (CConstFontRef font = d ? d->getFont(v->c_str()) : nullptr)
             display->setFont(font);
     CColor color;
     if (readColor(a, "font-color", d, color))

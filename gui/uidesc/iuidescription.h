@@ -31,7 +31,7 @@ public:
     /// The bitmap-table entry `name`, loaded; null when absent or unreadable. [UI thread]
     virtual CBitmap* getBitmap(UTF8StringPtr name) const = 0;
     /// A predefined font ("~ NormalFont"...) or a font-table entry; null when absent. [UI thread]
-    virtual CFontDesc* getFont(UTF8StringPtr name) const = 0;
+    virtual CConstFontRef getFont(UTF8StringPtr name) const = 0;
     /// A predefined or colour-table colour, or "#rrggbb[aa]"; false (colour
     /// untouched) otherwise. [UI thread]
     virtual bool getColor(UTF8StringPtr name, CColor& color) const = 0;
@@ -48,6 +48,9 @@ public:
     virtual bool getVariable(UTF8StringPtr name, std::string& value) const = 0;
     /// The custom section's attribute set `name`, or null. [UI thread]
     virtual const UIAttributes* getCustomAttributes(UTF8StringPtr name) const = 0;
+    /// A fault in the description found while it is used (a value that cannot be read):
+    /// reported once, as the description's own errors are. [UI thread]
+    virtual void logError(const std::string& message) const { (void)message; }
 };
 
 } // namespace VSTGUI

@@ -26,12 +26,12 @@ const struct
     {"~ MagentaCColor", kMagentaCColor}, {"~ TransparentCColor", kTransparentCColor},
 };
 
-CFontDesc* predefinedFont(const std::string& name)
+CConstFontRef predefinedFont(const std::string& name)
 {
     const struct
     {
         const char* name;
-        CFontDesc* font;
+        CConstFontRef font;
     } kFonts[] = {
         {"~ SystemFont", kSystemFont},
         {"~ NormalFontVeryBig", kNormalFontVeryBig},
@@ -172,10 +172,19 @@ SharedPointer<CBitmap> UIDescription::loadBitmap(const std::string& bitmapName,
 {
     std::vector<unsigned char> bytes;
     SharedPointer<CBitmap> bitmap;
-    if (readBitmapBytes(entry.path, &entry, bytes))
-        bitmap = entry.ninePart
-                     ? owned<CBitmap>(new CNinePartTiledBitmap(bytes.data(), bytes.size(), entry.offsets))
-                     : owned(new CBitmap(bytes.data(), bytes.size()));
+    if (!readBitmapBytes(entry.path, &entry, bytes))
+    {
+        std::string message = "bitmap \"" + bitmapName + "\"";
+        message += entry.path.empty() ? " is missing: it names no file"
+                                      : ": its file \"" + entry.path + "\" is missing";
+        if (!entry.base64.empty())
+            message += ", and its data is not base64";
+        logError(message);
+        return {};
+    }
+    bitmap = entry.ninePart ? owned<CBitmap>(
+                 new CNinePartTiledBitmap(bytes.data(), bytes.size(), entry.offsets))
+                            : owned(new CBitmap(bytes.data(), bytes.size()));
     if (!bitmap || !bitmap->isLoaded())
     {
         // The file may be there but broken while the entry carries good data.
@@ -208,11 +217,11 @@ SharedPointer<CBitmap> UIDescription::loadBitmap(const std::string& bitmapName,
     return bitmap;
 }
 
-CFontDesc* UIDescription::getFont(UTF8StringPtr fontName) const
+CConstFontRef UIDescription::getFont(UTF8StringPtr fontName) const
 {
     if (!fontName)
         return nullptr;
-    if (CFontDesc* f = predefinedFont(fontName))
+    if (CConstFontRef f = predefinedFont(fontName))
         return f;
     auto it = fonts.find(fontName);
     return it == fonts.end() ? nullptr : it->second.get();

@@ -39,7 +39,8 @@ public:
     const std::string& getName() const { return name; }
 
     /// Builds template `templateName` for `controller` (may be null). Answers a new
-    /// view whose reference the caller owns, or null. [UI thread]
+    /// view whose reference the caller owns, or null. A controller may build another
+    /// template from inside the build (for a custom view). [UI thread]
     CView* createView(UTF8StringPtr templateName, IController* controller);
     bool hasTemplate(UTF8StringPtr templateName) const;
     std::vector<std::string> getTemplateNames() const;
@@ -50,7 +51,7 @@ public:
 
     // --- IUIDescription ---
     CBitmap* getBitmap(UTF8StringPtr name) const override;
-    CFontDesc* getFont(UTF8StringPtr name) const override;
+    CConstFontRef getFont(UTF8StringPtr name) const override;
     bool getColor(UTF8StringPtr name, CColor& color) const override;
     bool getGradient(UTF8StringPtr name, std::vector<GradientStop>& stops) const override;
     int32_t getTagForName(UTF8StringPtr name) const override;
@@ -58,12 +59,16 @@ public:
     IController* getController() const override;
     bool getVariable(UTF8StringPtr name, std::string& value) const override;
     const UIAttributes* getCustomAttributes(UTF8StringPtr name) const override;
+    /// Writes `message` to stderr and getErrors(), once however often it comes. [UI thread]
+    void logError(const std::string& message) const override;
 
 private:
     struct BitmapEntry;
     struct Built;
 
     bool parseTables();
+    /// A colour-table entry; malformed values are logged and left out.
+    CColor readColorEntry(const std::string& entryName, const UIAttributes& attributes) const;
     bool readBytes(std::vector<unsigned char>& out);
     UIAttributes attributesOf(const pugi::xml_node& node, bool substituteVariables) const;
     Built buildTemplate(const std::string& templateName, int depth);
@@ -72,7 +77,6 @@ private:
     /// The PNG bytes of a bitmap file: embedded, beside a description file, or the entry's data.
     bool readBitmapBytes(const std::string& path, const BitmapEntry* entry,
                          std::vector<unsigned char>& out) const;
-    void logError(const std::string& message) const;
     void clear();
 
     std::string name;
@@ -94,8 +98,12 @@ private:
     mutable std::map<std::string, SharedPointer<CBitmap>> bitmapCache;
     mutable std::vector<std::string> errors;
     mutable std::set<std::string> logged;
+    // The build in progress (createView may be called again from inside one).
     std::vector<IController*> controllerStack;
     std::vector<std::string> templatesBeingBuilt;
+    int activeBuilds = 0;
+    int viewsBuilt = 0;
+    bool tooManyViews = false;
 };
 
 } // namespace VSTGUI

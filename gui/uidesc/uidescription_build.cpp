@@ -13,6 +13,9 @@ namespace {
 // Deeper nesting than this is refused: no real layout comes near it, and it
 // bounds the builder's recursion for hostile input.
 constexpr int kMaxNesting = 64;
+// More views than this in one build are refused: templates that use each other
+// several times over multiply, and would otherwise build without end.
+constexpr int kMaxViewsPerBuild = 10000;
 
 uint32_t fourCharCode(const std::string& id)
 {
@@ -53,10 +56,27 @@ CView* UIDescription::createView(UTF8StringPtr templateName, IController* contro
         logError("has no template \"" + wanted + "\"");
         return nullptr;
     }
+    // A controller may build another template while this one is being built: that build
+    // gets a controller stack of its own, and shares the view budget and the templates in
+    // progress (a template building itself that way is still a loop).
+    const bool outermost = activeBuilds++ == 0;
+    if (outermost)
+    {
+        viewsBuilt = 0;
+        tooManyViews = false;
+    }
+    std::vector<IController*> outerControllers = std::move(controllerStack);
     controllerStack.assign(1, controller);
-    templatesBeingBuilt.clear();
-    const Built built = buildTemplate(wanted, 0);
-    controllerStack.clear();
+    const size_t outerTemplates = templatesBeingBuilt.size();
+    Built built = buildTemplate(wanted, 0);
+    templatesBeingBuilt.resize(outerTemplates);
+    controllerStack = std::move(outerControllers);
+    --activeBuilds;
+    if (tooManyViews && built.view)
+    {
+        built.view->forget();
+        built.view = nullptr;
+    }
     return built.view;
 }
 
@@ -82,6 +102,15 @@ UIDescription::Built UIDescription::buildTemplate(const std::string& templateNam
 
 UIDescription::Built UIDescription::buildNode(const pugi::xml_node& node, int depth)
 {
+    if (tooManyViews)
+        return {};
+    if (++viewsBuilt > kMaxViewsPerBuild)
+    {
+        tooManyViews = true;
+        logError("a template would build more than " + std::to_string(kMaxViewsPerBuild)
+                 + " views (templates used within each other too often?): nothing is built");
+        return {};
+    }
     if (depth > kMaxNesting)
     {
         logError("views are nested more than " + std::to_string(kMaxNesting) + " deep");

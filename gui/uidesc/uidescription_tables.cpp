@@ -41,6 +41,51 @@ UIAttributes UIDescription::attributesOf(const pugi::xml_node& node, bool substi
     return attributes;
 }
 
+CColor UIDescription::readColorEntry(const std::string& entryName, const UIAttributes& a) const
+{
+    // Components left out stay 255; a malformed one is named and left out too.
+    auto malformed = [&](const char* attribute, const std::string& value, const char* expected) {
+        logError("colour \"" + entryName + "\": " + attribute + "=\"" + value + "\" is not "
+                 + expected + "; it is ignored");
+    };
+    CColor c(255, 255, 255, 255);
+    const struct
+    {
+        const char* name;
+        uint8_t CColor::*component;
+    } kComponents[] = {{"red", &CColor::red},
+                       {"green", &CColor::green},
+                       {"blue", &CColor::blue},
+                       {"alpha", &CColor::alpha}};
+    for (const auto& k : kComponents)
+    {
+        const std::string* text = a.getAttributeValue(k.name);
+        if (!text)
+            continue;
+        int32_t value = 0;
+        if (!UIValueParser::parseInteger(*text, value))
+            malformed(k.name, *text, "a number from 0 to 255");
+        else
+            c.*k.component = static_cast<uint8_t>(std::clamp(value, 0, 255));
+    }
+    CColor hex;
+    if (const std::string* rgb = a.getAttributeValue("rgb"))
+    {
+        if (rgb->size() == 7 && UIValueParser::parseHexColor(*rgb, hex))
+            c = hex;
+        else
+            malformed("rgb", *rgb, "#rrggbb");
+    }
+    if (const std::string* rgba = a.getAttributeValue("rgba"))
+    {
+        if (rgba->size() == 9 && UIValueParser::parseHexColor(*rgba, hex))
+            c = hex;
+        else
+            malformed("rgba", *rgba, "#rrggbbaa");
+    }
+    return c;
+}
+
 bool UIDescription::parseTables()
 {
     const pugi::xml_node root = document->document_element();
@@ -130,26 +175,7 @@ bool UIDescription::parseTables()
                 fonts.emplace(n, font);
             }
             else if (sectionName == "colors" && !colors.count(n))
-            {
-                CColor c(255, 255, 255, 255);
-                int32_t component;
-                if (a.getIntegerAttribute("red", component))
-                    c.red = static_cast<uint8_t>(std::min(255, std::max(0, component)));
-                if (a.getIntegerAttribute("green", component))
-                    c.green = static_cast<uint8_t>(std::min(255, std::max(0, component)));
-                if (a.getIntegerAttribute("blue", component))
-                    c.blue = static_cast<uint8_t>(std::min(255, std::max(0, component)));
-                if (a.getIntegerAttribute("alpha", component))
-                    c.alpha = static_cast<uint8_t>(std::min(255, std::max(0, component)));
-                CColor parsedColor;
-                if (const std::string* rgb = a.getAttributeValue("rgb"))
-                    if (rgb->size() == 7 && UIValueParser::parseHexColor(*rgb, parsedColor))
-                        c = parsedColor;
-                if (const std::string* rgba = a.getAttributeValue("rgba"))
-                    if (rgba->size() == 9 && UIValueParser::parseHexColor(*rgba, parsedColor))
-                        c = parsedColor;
-                colors.emplace(n, c);
-            }
+                colors.emplace(n, readColorEntry(n, a));
             else if (sectionName == "gradients" && !gradients.count(n))
             {
                 std::vector<GradientStop> stops;
@@ -158,8 +184,11 @@ bool UIDescription::parseTables()
                     GradientStop s;
                     const UIAttributes sa = attributesOf(stop, false);
                     const std::string* rgba = sa.getAttributeValue("rgba");
-                    if (rgba && UIValueParser::parseHexColor(*rgba, s.color) &&
-                        sa.getDoubleAttribute("start", s.start))
+                    if (!rgba || !UIValueParser::parseHexColor(*rgba, s.color))
+                        logError("gradient \"" + n + "\": a colour stop's rgba=\""
+                                 + (rgba ? *rgba : "")
+                                 + "\" is not #rrggbb[aa]; the stop is left out");
+                    else if (sa.getDoubleAttribute("start", s.start))
                         stops.push_back(s);
                 }
                 if (stops.size() >= 2)

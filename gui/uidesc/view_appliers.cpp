@@ -23,9 +23,14 @@ bool readColor(const UIAttributes& a, const char* name, const IUIDescription* d,
         out = kTransparentCColor;
         return true;
     }
-    if (d)
-        return d->getColor(v->c_str(), out);
-    return UIValueParser::parseHexColor(*v, out);
+    if (!d)
+        return UIValueParser::parseHexColor(*v, out);
+    if (d->getColor(v->c_str(), out))
+        return true;
+    d->logError(std::string(name) + "=\"" + *v
+                + "\" is neither a colour of the description nor #rrggbb or #rrggbbaa; the view "
+                  "keeps its default");
+    return false;
 }
 
 bool readBitmap(const UIAttributes& a, const char* name, const IUIDescription* d, CBitmap*& out)

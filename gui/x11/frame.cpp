@@ -1,11 +1,13 @@
 #include "gui/x11/frame.h"
 
+#include "gui/platform/device_pixels.h"
 #include "gui/x11/back_buffer.h"
 #include "gui/x11/cursor_cache.h"
 #include "gui/x11/keyboard.h"
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +52,10 @@ xcb_visualtype_t* findVisual(xcb_connection_t* c, xcb_window_t root, xcb_visuali
     return nullptr;
 }
 
+/// The window's extent: the size the plug-in view gives the host, within X's limits.
 int toDevice(double logical, double scale)
 {
-    const double device = std::ceil(logical * scale - 1e-6);
-    if (!(device >= 1.0)) // NaN too
-        return 1;
-    return device > kMaxDevicePixels ? kMaxDevicePixels : static_cast<int>(device);
+    return std::clamp(static_cast<int>(deviceExtent(logical, scale)), 1, kMaxDevicePixels);
 }
 
 std::string hex(uintptr_t id)
@@ -146,7 +146,8 @@ std::string Frame::open(uintptr_t parent)
     if (!keyboard_->isValid())
         std::fprintf(stderr, "X11 frame: the X server has no keyboard extension; keys are not handled\n");
     cursors_ = std::make_unique<CursorCache>(connection_);
-    backBuffer_ = std::make_unique<BackBuffer>(connection_, window_, visual_, deviceWidth_, deviceHeight_);
+    backBuffer_ = std::make_unique<BackBuffer>(connection_, window_, visual_, geometry->depth, deviceWidth_,
+                                               deviceHeight_);
 
     xcb_map_window(connection_, window_);
     xcb_flush(connection_);
@@ -167,8 +168,13 @@ Frame::~Frame()
     cursors_.reset();
     keyboard_.reset();
     if (connection_) {
-        if (window_ && !windowGone_)
+        if (window_ && !windowGone_ && !broken_) {
             xcb_destroy_window(connection_, window_);
+            // The window is gone when the host's removed() returns: one round trip, as the
+            // host may look at (or reuse) its own window at once.
+            Reply<xcb_get_input_focus_reply_t> done(
+                xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        }
         xcb_flush(connection_);
         xcb_disconnect(connection_);
     }
@@ -245,35 +251,47 @@ void Frame::invalidateAll()
 
 void Frame::scheduleRepaint()
 {
-    if (!timerRegistered_ && !dirty_.isEmpty())
+    if (!timerRegistered_ && (!dirty_.isEmpty() || !pending_.empty()))
         timerRegistered_ = runLoop_->registerTimer(kPaintIntervalMs, this);
 }
 
 void Frame::onTimer()
 {
-    // Events a blocking reply moved into xcb's queue leave the descriptor quiet: serve them.
+    // Events a blocking reply moved into xcb's queue leave the descriptor quiet: serve them,
+    // before painting and after (cairo's reply waits and the flush read more meanwhile).
     const Life guard = life();
     processEvents();
     if (guard.expired() || broken_)
         return;
     paint();
+    if (guard.expired() || broken_)
+        return;
+    processEvents();
+    if (guard.expired() || broken_)
+        return;
+    updateTimer();
 }
 
 void Frame::paint()
 {
+    // While the server still reads the last picture, the next one waits for a later tick.
+    if (dirty_.isEmpty() || windowGone_ || backBuffer_->isBusy())
+        return;
     const Life guard = life();
-    if (!dirty_.isEmpty() && !windowGone_) {
-        // Invalidations made while drawing go to the next round.
-        dirty_.takeInto(painting_);
-        for (std::size_t i = 0; i < painting_.size(); ++i) {
-            backBuffer_->draw(painting_[i], callback_, scale_);
-            if (guard.expired())
-                return;
-        }
-        backBuffer_->present(painting_);
-        flush();
+    // Invalidations made while drawing go to the next round.
+    dirty_.takeInto(painting_);
+    for (std::size_t i = 0; i < painting_.size(); ++i) {
+        backBuffer_->draw(painting_[i], callback_, scale_);
+        if (guard.expired())
+            return;
     }
-    if (dirty_.isEmpty() && timerRegistered_) {
+    backBuffer_->present(painting_);
+    flush();
+}
+
+void Frame::updateTimer()
+{
+    if (timerRegistered_ && dirty_.isEmpty() && pending_.empty()) {
         runLoop_->unregisterTimer(this);
         timerRegistered_ = false;
     }
@@ -284,8 +302,13 @@ void Frame::flush()
     if (broken_)
         return;
     xcb_flush(connection_);
-    if (xcb_connection_has_error(connection_))
+    if (xcb_connection_has_error(connection_)) {
         shutDown();
+        return;
+    }
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_))
+        pending_.emplace_back(event);
+    scheduleRepaint();
 }
 
 void Frame::shutDown()
@@ -300,6 +323,7 @@ void Frame::shutDown()
         runLoop_->unregisterTimer(this);
     fdRegistered_ = timerRegistered_ = false;
     dirty_.clear();
+    pending_.clear();
 }
 
 } // namespace VSTGUI::X11

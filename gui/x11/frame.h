@@ -9,6 +9,7 @@
 #include "gui/x11/dirty_region.h"
 #include "gui/x11/double_click_detector.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     /// [UI thread] Blocks until the server has handled every request the frame sent, then
     /// dispatches what arrived meanwhile. For tests and tools; the frame itself never waits.
     void sync();
+    /// [UI thread] True while the repaint timer runs: something waits to be painted, or
+    /// events to be dispatched. For tests and tools.
+    bool isRepaintPending() const { return timerRegistered_; }
     /// [UI thread] X errors the server reported on this frame's connection so far.
     int xErrorCount() const { return xErrors_; }
     /// [UI thread] True once the connection to the server broke (the frame is inert then).
@@ -64,11 +68,16 @@ private:
     /// Takes every event queued now (never waiting) and dispatches it.
     void processEvents();
     void paint();
+    /// Keeps the repaint timer while something waits to be painted or dispatched.
+    void updateTimer();
     void updateDeviceSize();
     void invalidateAll();
     void scheduleRepaint();
     /// Called when the connection has broken: the frame stops listening and goes inert.
     void shutDown();
+    /// Sends the requests made so far. Writing may read events too, into xcb's queue, where
+    /// the descriptor no longer shows them: they are kept for the next dispatch, and the
+    /// timer makes sure there is one.
     void flush();
 
     // Event dispatch (frame_events.cpp). Each answers false when the frame was destroyed
@@ -86,6 +95,12 @@ private:
 
     /// Expires with the frame: a handler holding a weak reference sees that a callback it
     /// made destroyed the frame (a host may close the editor from inside an edit).
+    struct EventDeleter
+    {
+        void operator()(xcb_generic_event_t* event) const { std::free(event); }
+    };
+    using EventPtr = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
+
     using Life = std::weak_ptr<const bool>;
     Life life() const { return lifeToken_; }
     std::shared_ptr<const bool> lifeToken_ = std::make_shared<const bool>(true);
@@ -107,6 +122,7 @@ private:
 
     DirtyRegion dirty_;
     std::vector<PixelRect> painting_;
+    std::vector<EventPtr> pending_; // taken off xcb's queue by a flush, not yet dispatched
     DoubleClickDetector doubleClick_;
     int32_t pressedButtons_ = 0; // mouse buttons down in our window (we hold the pointer grab)
     uint32_t lastEventTime_ = 0; // X server time of the last input event (0 = CurrentTime)

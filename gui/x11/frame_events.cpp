@@ -1,6 +1,7 @@
 // Frame: X events turned into the callback's mouse, wheel, key and focus calls.
 #include "gui/x11/frame.h"
 
+#include "gui/x11/back_buffer.h"
 #include "gui/x11/keyboard.h"
 #include "gui/x11/x11_input.h"
 
@@ -16,12 +17,6 @@ namespace {
 // XEmbed messages the embedder may send us.
 constexpr uint32_t kXembedFocusIn = 4;
 constexpr uint32_t kXembedFocusOut = 5;
-
-struct EventDeleter
-{
-    void operator()(xcb_generic_event_t* event) const { std::free(event); }
-};
-using EventPtr = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
 
 uint8_t typeOf(const xcb_generic_event_t* event)
 {
@@ -51,13 +46,19 @@ void Frame::processEvents()
         return;
     const Life guard = life();
     std::vector<EventPtr> events;
-    // Whatever a callback's round trip queues meanwhile is taken by the next pass.
+    // Whatever a callback's round trip or flush queues meanwhile is taken by the next pass.
     for (;;) {
-        events.clear();
+        events = std::move(pending_);
+        pending_.clear();
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
             events.emplace_back(event);
-        if (events.empty())
-            break;
+        if (events.empty()) {
+            // Sending the callbacks' requests may read the next events into xcb's queue.
+            flush();
+            if (broken_ || pending_.empty())
+                break;
+            continue;
+        }
         for (std::size_t i = 0; i < events.size(); ++i) {
             if (i + 1 < events.size() && supersedes(events[i + 1].get(), events[i].get()))
                 continue; // only the newest of a run of motions is reported
@@ -65,17 +66,16 @@ void Frame::processEvents()
                 return;
         }
     }
-    if (xcb_connection_has_error(connection_))
+    if (!broken_ && xcb_connection_has_error(connection_))
         shutDown();
-    else
-        flush();
 }
 
 bool Frame::dispatch(const xcb_generic_event_t* event)
 {
     switch (typeOf(event)) {
     case 0:
-        onError(event);
+        if (!backBuffer_->handleEvent(event))
+            onError(event);
         return true;
     case XCB_BUTTON_PRESS:
         return onButtonPress(event);
@@ -115,6 +115,8 @@ bool Frame::dispatch(const xcb_generic_event_t* event)
     case XCB_CLIENT_MESSAGE:
         return onClientMessage(event);
     default:
+        if (backBuffer_->handleEvent(event))
+            return true;
         if (keyboard_)
             keyboard_->handleEvent(event);
         return true;
@@ -144,11 +146,15 @@ bool Frame::onButtonPress(const xcb_generic_event_t* event)
     if (doubleClick_.press(press->detail, press->time, press->event_x, press->event_y))
         buttons |= kDoubleClick;
     if (pressedButtons_ == 0) {
-        // Drags go on reaching us outside the window until the last button is up.
-        xcb_grab_pointer(connection_, 0, window_,
-                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION
-                             | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW,
-                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, press->time);
+        // Drags go on reaching us outside the window until the last button is up. Nobody
+        // waits for the grab's reply, so xcb is told to drop it instead of keeping it.
+        const xcb_grab_pointer_cookie_t grab = xcb_grab_pointer_unchecked(
+            connection_, 0, window_,
+            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
+                | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW
+                | XCB_EVENT_MASK_LEAVE_WINDOW,
+            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, press->time);
+        xcb_discard_reply(connection_, grab.sequence);
     }
     pressedButtons_ |= button;
     const CMouseEventResult result = callback_.platformOnMouseDown(where, buttons);

@@ -51,12 +51,6 @@ constexpr KeysymEntry kVirtualKeys[] = {
     {XKB_KEY_Alt_R, VKEY_ALT},          {XKB_KEY_KP_Equal, VKEY_EQUALS},
 };
 
-/// Virtual keys that also type their character into a text field.
-bool typesText(uint8_t virt)
-{
-    return virt == VKEY_SPACE || (virt >= VKEY_NUMPAD0 && virt <= VKEY_DIVIDE) || virt == VKEY_EQUALS;
-}
-
 } // namespace
 
 int32_t mouseButtonFromX(uint8_t button)
@@ -152,7 +146,7 @@ VstKeyCode keyCodeFromX(uint32_t keysym, uint32_t character, uint16_t state)
     key.virt = virtualKeyFromKeysym(keysym);
     key.modifier = keyModifiersFromX(state);
     const bool printable = character >= 0x20 && character != 0x7f && !(character >= 0x80 && character < 0xa0);
-    if (printable && (key.virt == 0 || typesText(key.virt)))
+    if (printable && (key.virt == 0 || isTextTypingKey(key.virt)))
         key.character = static_cast<int32_t>(character);
     return key;
 }

@@ -153,6 +153,58 @@ TEST_F(KnobTest, DragIsOneGestureAndEscapeRestores)
     EXPECT_EQ(listener.take(), (std::vector<std::string>{"begin", "change 0.6", "change 0.5", "end"}));
 }
 
+TEST_F(KnobTest, AKnobWithoutTravelKeepsItsValue)
+{
+    knob->setStartAngle(0.f);
+    knob->setRangeAngle(0.f); // angle-range="0"
+    knob->setValue(0.25f);
+    drag(CPoint(130, 120), CPoint(130, 120)); // exactly at the start angle
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
+    drag(CPoint(120, 130), CPoint(110, 120));
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
+    knob->setRangeAngle(NAN);
+    knob->setStartAngle(INFINITY);
+    EXPECT_EQ(knob->getRangeAngle(), 0.f) << "not a number: ignored";
+    EXPECT_EQ(knob->getStartAngle(), 0.f);
+}
+
+TEST_F(KnobTest, TheWheelTurnsItVerticallyOnly)
+{
+    knob->setValue(0.5f);
+    EXPECT_TRUE(
+        frame->platformOnMouseWheel(CPoint(120, 120), kMouseWheelAxisY, 1.f, CButtonState()));
+    EXPECT_NEAR(knob->getValue(), 0.6f, 1e-6);
+    EXPECT_FALSE(
+        frame->platformOnMouseWheel(CPoint(120, 120), kMouseWheelAxisX, 1.f, CButtonState()));
+    EXPECT_NEAR(knob->getValue(), 0.6f, 1e-6);
+}
+
+TEST(AnimKnob, OddImageHeightsGiveFramesInsideTheStrip)
+{
+    // The strip is 200 px high; image heights from the view or the description.
+    auto strip = owned(new CBitmap(CResourceDescription("filmstrip.png")));
+    ASSERT_TRUE(strip->isLoaded());
+    const struct
+    {
+        double viewHeight;
+        double heightOfOneImage; // 0: the view's
+    } cases[] = {{20.5, 0}, {1e-9, 0}, {3e9, 0}, {20, 1e-12}, {20, 2.5}, {20, 5e9}, {20, 200}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.viewHeight) + " / " + std::to_string(c.heightOfOneImage));
+        CAnimKnob knob(CRect(0, 0, 20, c.viewHeight), nullptr, 1, strip);
+        knob.setHeightOfOneImage(c.heightOfOneImage);
+        EXPECT_GE(knob.getNumSubPixmaps(), 0);
+        for (float value : {0.f, 0.3f, 1.f})
+        {
+            knob.setValue(value);
+            const double offset = knob.getFrameOffset();
+            EXPECT_GE(offset, 0.0) << value;
+            EXPECT_LE(offset, 200.0) << value;
+        }
+    }
+}
+
 TEST(AnimKnob, FilmstripFrameForValue)
 {
     // 10 frames of 20 px: frame = floor(n * 9), the last only at n = 1.

@@ -140,6 +140,44 @@ TEST_F(TextEditTest, EditingKeys)
     }
 }
 
+TEST_F(TextEditTest, TheNumberPadTypesNumbersAndItsEnterCommits)
+{
+    // As the window sends them (key code and character), and as some hosts do (key code only).
+    for (const bool withCharacters : {true, false})
+    {
+        SCOPED_TRACE(withCharacters ? "with characters" : "key codes only");
+        click(20, 15);
+        const std::pair<uint8_t, char> keys[] = {
+            {VKEY_SUBTRACT, '-'},
+            {VKEY_NUMPAD3, '3'},
+            {VKEY_DECIMAL, '.'},
+            {VKEY_NUMPAD5, '5'},
+        };
+        for (const auto& k : keys)
+        {
+            VstKeyCode code = key(k.first, withCharacters ? k.second : 0);
+            EXPECT_TRUE(frame->platformOnKeyDown(code));
+        }
+        EXPECT_EQ(edit->getEditText(), "-3.5");
+        press(VKEY_ENTER);
+        EXPECT_FALSE(edit->isEditingText());
+        EXPECT_STREQ(edit->getText(), "-3.5");
+        edit->setText("1.5");
+    }
+    const std::pair<uint8_t, std::string> operators[] = {
+        {VKEY_ADD, "+"},    {VKEY_MULTIPLY, "*"}, {VKEY_DIVIDE, "/"},
+        {VKEY_EQUALS, "="}, {VKEY_NUMPAD0, "0"},
+    };
+    for (const auto& o : operators)
+    {
+        click(20, 15);
+        VstKeyCode code = key(o.first);
+        frame->platformOnKeyDown(code);
+        EXPECT_EQ(edit->getEditText(), o.second);
+        press(VKEY_ESCAPE);
+    }
+}
+
 TEST_F(TextEditTest, ImmediateTextChangeCommitsEveryKeystroke)
 {
     edit->setImmediateTextChange(true);

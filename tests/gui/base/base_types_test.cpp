@@ -1,9 +1,13 @@
 // Reference counting, shared pointers and transforms.
 #include "gui/base/cbaseobject.h"
+#include "gui/base/cfontdesc.h"
 #include "gui/base/cgraphicstransform.h"
 #include "gui/base/sharedpointer.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
 
 using namespace VSTGUI;
 
@@ -16,6 +20,18 @@ public:
     ~Counted() override { ++deleted; }
     int& deleted;
 };
+
+/// Whether a font can be resized through a pointer of type F.
+template <class F, class = void>
+struct CanResize : std::false_type
+{};
+template <class F>
+struct CanResize<F, std::void_t<decltype(std::declval<F>()->setSize(1.0))>> : std::true_type
+{};
+
+// Every editor in the process shares the predefined fonts: none may change them.
+static_assert(!CanResize<decltype(kNormalFont)>::value, "the predefined fonts are unchangeable");
+static_assert(CanResize<CFontRef>::value, "a font of one's own is changeable");
 
 } // namespace
 
@@ -34,6 +50,11 @@ TEST(BaseObject, LivesAsLongAsItsReferences)
         EXPECT_EQ(object->getNbReference(), 2);
     }
     EXPECT_EQ(deleted, 0);
+    {
+        SharedPointer<const Counted> viewOnly(object); // counts on a const object too
+        EXPECT_EQ(object->getNbReference(), 2);
+    }
+    EXPECT_EQ(object->getNbReference(), 1);
     object->forget();
     EXPECT_EQ(deleted, 1);
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace VSTGUI;
 
@@ -84,6 +86,99 @@ TEST(Bitmap, HighResolutionImageIsUsedFromOneAndAHalf)
     // A companion that is not exactly twice the size is refused.
     const ResourceBytes other = findEmbeddedResource("track.png");
     EXPECT_FALSE(strip.addHighResolution(other.data, other.size));
+}
+
+namespace {
+
+/// A 6 x 3 PNG: a red column at each end, and between them columns white, black, white,
+/// black, so that repeating the middle and stretching it look different.
+std::vector<unsigned char> stripedPng()
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 6, 3);
+    cairo_t* cr = cairo_create(s);
+    for (int x = 0; x < 6; ++x)
+    {
+        const bool end = x == 0 || x == 5;
+        const double grey = x % 2 ? 1.0 : 0.0;
+        cairo_set_source_rgb(cr, end ? 1.0 : grey, end ? 0.0 : grey, end ? 0.0 : grey);
+        cairo_rectangle(cr, x, 0, 1, 3);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    std::vector<unsigned char> png;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* out, const unsigned char* data, unsigned int length) {
+            auto* bytes = static_cast<std::vector<unsigned char>*>(out);
+            bytes->insert(bytes->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(s);
+    return png;
+}
+
+} // namespace
+
+TEST(NinePartBitmap, RepeatsEdgesAndMiddleFromTheirCorner)
+{
+    const std::vector<unsigned char> png = stripedPng();
+    CNinePartTiledBitmap bitmap(png.data(), png.size(), {1, 0, 1, 0});
+    ASSERT_TRUE(bitmap.isLoaded());
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 5);
+    cairo_t* cr = cairo_create(s);
+    {
+        CDrawContext context(cr);
+        bitmap.draw(&context, CRect(2, 1, 33, 4)); // 29 pixels between the ends
+    }
+    EXPECT_EQ(pixel(s, 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(pixel(s, 32, 2), 0xFFFF0000u);
+    for (int x = 3; x < 32; ++x)
+        EXPECT_EQ(pixel(s, x, 2), (x - 3) % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u) << "x " << x;
+    EXPECT_EQ(pixel(s, 1, 2) >> 24, 0u);
+    EXPECT_EQ(pixel(s, 33, 2) >> 24, 0u);
+    EXPECT_EQ(pixel(s, 10, 0) >> 24, 0u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+
+TEST(NinePartBitmap, OddSizesAndEdgesDrawOnlyWhatTheClipShows)
+{
+    const ResourceBytes nine = findEmbeddedResource("ninepart.png"); // 9 x 9: red corners,
+    ASSERT_TRUE(nine);                                               // green edges, blue middle
+    const double nan = std::nan("");
+    const struct
+    {
+        const char* what;
+        CNinePartTiledDescription edges;
+        CRect target;
+        uint32_t centre; // the pixel at (10, 10)
+    } cases[] = {
+        {"plain", {3, 3, 3, 3}, CRect(0, 0, 20, 20), 0xFF0000FFu},
+        {"a middle of a ten-millionth of a pixel", {4.5, 3, 4.4999999, 3}, CRect(0, 0, 20, 20), 0u},
+        {"a huge target", {3, 3, 3, 3}, CRect(-1e9, -1e9, 1e9, 1e9), 0xFF0000FFu},
+        {"a fractional target", {3, 3, 3, 3}, CRect(0.25, 0.5, 19.75, 19.5), 0xFF0000FFu},
+        {"edges wider than the bitmap", {20, 20, 20, 20}, CRect(0, 0, 20, 20), 0u},
+        {"negative and NaN edges", {-3, nan, 3, 3}, CRect(0, 0, 20, 20), 0xFF0000FFu},
+        {"an infinite target", {3, 3, 3, 3}, CRect(0, 0, INFINITY, 20), 0u},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CNinePartTiledBitmap bitmap(nine.data, nine.size, c.edges);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+        cairo_t* cr = cairo_create(s);
+        {
+            CDrawContext context(cr);
+            bitmap.draw(&context, c.target);
+        }
+        if (c.centre)
+        {
+            EXPECT_EQ(pixel(s, 10, 10), c.centre);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+    }
 }
 
 TEST(Resources, LookupIsByExactName)

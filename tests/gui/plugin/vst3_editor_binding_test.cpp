@@ -4,6 +4,8 @@
 // a parameter only follow each other.
 #include "vst3_editor_fixture.h"
 
+#include <algorithm>
+
 using namespace corvale::test;
 using namespace VSTGUI;
 using Steinberg::Vst::ParamValue;
@@ -149,6 +151,69 @@ TEST_F(VST3EditorBindingTest, AControlRemovedFromTheFrameNoLongerFollows)
     controller->setParamNormalized(0, 0.25);
     EXPECT_FLOAT_EQ(slider->getValueNormalized(), 0.5f);
     EXPECT_FLOAT_EQ(tagged<CSlider>(0).at(0)->getValueNormalized(), 0.25f) << "the other one does";
+}
+
+TEST_F(VST3EditorBindingTest, AGestureOpenWhenTheViewsGoEndsAtTheHost)
+{
+    enum class Gesture
+    {
+        Wheel, // its end waits 500 ms for the next notch
+        Drag,  // the button is still down
+    };
+    enum class Ending
+    {
+        Closed,
+        Recreated,
+    };
+    const struct
+    {
+        const char* what;
+        Gesture gesture;
+        Ending ending;
+    } cases[] = {
+        {"wheel, then closed", Gesture::Wheel, Ending::Closed},
+        {"wheel, then recreated", Gesture::Wheel, Ending::Recreated},
+        {"drag, then closed", Gesture::Drag, Ending::Closed},
+        {"drag, then recreated", Gesture::Drag, Ending::Recreated},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!editor)
+        {
+            ASSERT_TRUE(open());
+        }
+        handler->clear();
+        CSlider* slider = tagged<CSlider>(0).at(0);
+        CPoint where = centreOf(slider);
+        if (c.gesture == Gesture::Wheel)
+            frame()->platformOnMouseWheel(where, kMouseWheelAxisY, 1.0f, CButtonState());
+        else
+        {
+            frame()->platformOnMouseDown(where, CButtonState(kLButton));
+            where.y -= 10;
+            frame()->platformOnMouseMoved(where, CButtonState(kLButton));
+        }
+        ASSERT_FALSE(handler->edits().empty());
+        ASSERT_EQ(handler->edits().front().kind, Kind::Begin);
+        if (c.ending == Ending::Closed)
+        {
+            editor->removed();
+            editor->setFrame(nullptr);
+            editor = nullptr;
+        }
+        else
+        {
+            ASSERT_TRUE(editor->exchangeView("Main"));
+            editor->notify(nullptr, CVSTGUITimer::kMsgTimer);
+        }
+        const auto edits = handler->edits();
+        EXPECT_EQ(edits.back(), (Edit {Kind::End, 0, 0.0}));
+        EXPECT_EQ(std::count_if(edits.begin(), edits.end(),
+                                [](const Edit& e) { return e.kind == Kind::Begin; }),
+                  std::count_if(edits.begin(), edits.end(),
+                                [](const Edit& e) { return e.kind == Kind::End; }));
+    }
 }
 
 TEST_F(VST3EditorBindingTest, OnceTheEditorIsGoneTheParametersTouchNothing)

@@ -275,6 +275,13 @@ TEST_F(VSTGUIEditorTest, KeysTheHostForwardsReachTheFocusView)
         {' ', VKEY_SPACE, 0, {' ', VKEY_SPACE, 0}},
         {0, VKEY_ESCAPE, 2 | 4, {0, VKEY_ESCAPE, MODIFIER_ALTERNATE | MODIFIER_COMMAND}},
         {0x00e9, 0, 0, {0x00e9, 0, 0}},
+        // The number pad types its character, whether the host sends it or not.
+        {'7', VKEY_NUMPAD7, 0, {'7', VKEY_NUMPAD7, 0}},
+        {0, VKEY_NUMPAD0, 0, {'0', VKEY_NUMPAD0, 0}},
+        {'.', VKEY_DECIMAL, 0, {'.', VKEY_DECIMAL, 0}},
+        {0, VKEY_SUBTRACT, 0, {'-', VKEY_SUBTRACT, 0}},
+        {'+', VKEY_ADD, 0, {'+', VKEY_ADD, 0}},
+        {0, VKEY_ENTER, 0, {0, VKEY_ENTER, 0}},
     };
     for (const auto& c : cases)
     {

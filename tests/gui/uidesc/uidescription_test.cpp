@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace VSTGUI;
@@ -113,7 +114,7 @@ TEST(UIDescriptionTables, ColorsFontsGradientsTagsAndCustomAttributes)
     EXPECT_EQ(c, CColor(255, 255, 255, 0));
     EXPECT_FALSE(d.getColor("~ PinkCColor", c));
 
-    CFontDesc* f1 = d.getFont("f1");
+    const CFontDesc* f1 = d.getFont("f1");
     ASSERT_NE(f1, nullptr);
     EXPECT_EQ(f1->getName(), "Verdana");
     EXPECT_EQ(f1->getSize(), 14);
@@ -222,6 +223,12 @@ TEST(UIDescriptionBuild, ClassDefaultsAndMalformedValuesKeepThem)
     EXPECT_EQ(label->getPrecision(), 3);
     EXPECT_EQ(label->getHoriAlign(), kCenterText);
     EXPECT_EQ(label->getTag(), 17);  // not in the table but starts with a number
+    EXPECT_NE(std::find_if(d.getErrors().begin(), d.getErrors().end(),
+                           [](const std::string& e) {
+                               return e.find("font-color=\"#12345\"") != std::string::npos;
+                           }),
+              d.getErrors().end())
+        << "a colour that cannot be read is said";
 }
 
 TEST(UIDescriptionBuild, ControllerConversationAndApplierOrder)
@@ -270,6 +277,83 @@ TEST(UIDescriptionBuild, ControllerConversationAndApplierOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"inner destroyed", "main destroyed"}));
 }
 
+/// Builds another template of the same description for a custom view, as a delegate may.
+class NestingController : public RecordingController
+{
+public:
+    NestingController(std::vector<std::string>& l, UIDescription& d, std::string n = "main")
+        : RecordingController(l, std::move(n)),
+          description(d)
+    {}
+    CView* createView(const UIAttributes& a, const IUIDescription* d) override
+    {
+        const std::string* custom = a.getAttributeValue("custom-view-name");
+        if (!custom || custom->rfind("Build ", 0) != 0)
+            return RecordingController::createView(a, d);
+        log.push_back(name + " builds " + custom->substr(6));
+        RecordingController part(log, "part");
+        return description.createView(custom->substr(6).c_str(), &part);
+    }
+    IController* createSubController(const char* sub, const IUIDescription* d) override
+    {
+        if (std::string(sub) == "Inner")
+        {
+            log.push_back(name + " sub Inner");
+            return new NestingController(log, description, "inner");
+        }
+        return RecordingController::createSubController(sub, d);
+    }
+
+    UIDescription& description;
+};
+
+TEST(UIDescriptionBuild, AControllerMayBuildAnotherTemplateWhileBuilding)
+{
+    std::vector<std::string> log;
+    UIDescription d("nested", wrap(R"(
+  <template name="Outer" size="100, 100" id="outer">
+    <view class="CViewContainer" size="50, 50" sub-controller="Inner" id="group">
+      <view class="CView" size="10, 10" custom-view-name="Build Part" id="nested"/>
+      <view class="CView" size="12, 12" id="after"/>
+    </view>
+    <view class="CView" size="5, 5" custom-view-name="Build Outer" id="again"/>
+  </template>
+  <template name="Part" size="20, 20" id="part">
+    <view class="CView" size="4, 4" id="child"/>
+  </template>)"));
+    ASSERT_TRUE(d.parse());
+    {
+        NestingController controller(log, d);
+        auto root = build(d, "Outer", &controller).cast<CViewContainer>();
+        ASSERT_TRUE(root);
+        const std::vector<std::string> expected = {
+            "main createView -",      "main sub Inner",        "inner createView -",
+            "inner builds Part",      "part createView -",     "part createView -",
+            "part verify child 4",    "part verify part 20",   "part destroyed",
+            "inner verify nested 10", // the inner controller is back, for the rest too
+            "inner createView -",     "inner verify after 12", "inner verify group 50",
+            "main builds Outer", // being built already: refused, not a loop
+            "part destroyed",
+            "main verify again 5", // made by the class factory instead
+            "main verify outer 100",
+        };
+        EXPECT_EQ(log, expected);
+        ASSERT_EQ(root->getNbViews(), 2);
+        auto* group = dynamic_cast<CViewContainer*>(root->getView(0));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->getNbViews(), 2);
+        EXPECT_NE(dynamic_cast<CViewContainer*>(group->getView(0)), nullptr)
+            << "the part built for it";
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<std::string> {"inner destroyed", "main destroyed"}));
+    EXPECT_NE(std::find_if(d.getErrors().begin(), d.getErrors().end(),
+                           [](const std::string& e) {
+                               return e.find("contains itself") != std::string::npos;
+                           }),
+              d.getErrors().end());
+}
+
 TEST(UIDescriptionBuild, TemplateUsedAsChildTakesTheEntrysAttributes)
 {
     std::vector<std::string> log;
@@ -310,23 +394,52 @@ TEST(UIDescriptionBuild, TemplateUsedAsChildTakesTheEntrysAttributes)
     EXPECT_EQ(std::count(log.begin(), log.end(), "main verify ref 100"), 0);
 }
 
-TEST(UIDescriptionErrors, EachIsAClearMessageAndNoViews)
+/// Templates T0 ... T29, each holding two of the next: 2^30 views if nothing stopped it.
+std::string multiplyingTemplates()
+{
+    std::string body = "<template name=\"T\"><view template=\"T0\"/></template>";
+    for (int i = 0; i < 30; ++i)
+        body += "<template name=\"T" + std::to_string(i) + "\"><view template=\"T"
+                + std::to_string(i + 1) + "\"/><view template=\"T" + std::to_string(i + 1)
+                + "\"/></template>";
+    return wrap(body + "<template name=\"T30\" class=\"CView\"/>");
+}
+
+TEST(UIDescriptionErrors, EachIsAClearMessage)
 {
     const struct
     {
         const char* what;
         std::string xml;
         bool parses;
+        bool builds; // a faulty value leaves a default; a faulty structure leaves no views
         const char* message;
     } cases[] = {
-        {"malformed XML", "<vstgui-ui-description><template name=\"T\">", false, "not well-formed"},
-        {"empty", "", false, "not well-formed"},
-        {"wrong root", "<something/>", false, "root element"},
-        {"unknown section", wrap("<bitmapz/><template name=\"T\"/>"), false, "unknown element <bitmapz>"},
-        {"unknown table item", wrap("<colors><colour name=\"x\"/></colors>"), false, "unknown element <colour>"},
-        {"missing template", wrap("<template name=\"Other\"/>"), true, "no template \"T\""},
-        {"template containing itself", wrap("<template name=\"T\"><view template=\"T\"/></template>"), true,
+        {"malformed XML", "<vstgui-ui-description><template name=\"T\">", false, false,
+         "not well-formed"},
+        {"empty", "", false, false, "not well-formed"},
+        {"wrong root", "<something/>", false, false, "root element"},
+        {"unknown section", wrap("<bitmapz/><template name=\"T\"/>"), false, false,
+         "unknown element <bitmapz>"},
+        {"unknown table item", wrap("<colors><colour name=\"x\"/></colors>"), false, false,
+         "unknown element <colour>"},
+        {"missing template", wrap("<template name=\"Other\"/>"), true, false, "no template \"T\""},
+        {"template containing itself",
+         wrap("<template name=\"T\"><view template=\"T\"/></template>"), true, true,
          "contains itself"},
+        {"templates multiplying", multiplyingTemplates(), true, false, "more than 10000 views"},
+        {"bad colour in the table",
+         wrap("<colors><color name=\"c\" rgba=\"#1234\"/></colors><template name=\"T\"/>"), true,
+         true, "colour \"c\": rgba=\"#1234\" is not #rrggbbaa"},
+        {"bad colour component",
+         wrap("<colors><color name=\"c\" red=\"lots\"/></colors><template name=\"T\"/>"), true,
+         true, "colour \"c\": red=\"lots\" is not a number"},
+        {"bad gradient stop",
+         wrap("<gradients><gradient name=\"g\"><color-stop rgba=\"red\" start=\"0\"/>"
+              "</gradient></gradients><template name=\"T\"/>"),
+         true, true, "gradient \"g\": a colour stop's rgba=\"red\""},
+        {"bad colour on a view", wrap("<template name=\"T\" background-color=\"bluish\"/>"), true,
+         true, "background-color=\"bluish\" is neither a colour"},
     };
     for (const auto& c : cases)
     {
@@ -335,14 +448,12 @@ TEST(UIDescriptionErrors, EachIsAClearMessageAndNoViews)
         EXPECT_EQ(d.parse(), c.parses);
         CView* first = d.createView("T", nullptr);
         CView* second = d.createView("T", nullptr);
+        EXPECT_EQ(first != nullptr, c.builds);
+        EXPECT_EQ(second != nullptr, c.builds);
         if (first)  // a template containing itself still builds, without the loop
             first->forget();
         if (second)
             second->forget();
-        if (!c.parses || std::string(c.message).find("no template") != std::string::npos)
-        {
-            EXPECT_EQ(first, nullptr);
-        }
         ASSERT_FALSE(d.getErrors().empty());
         EXPECT_NE(d.getErrors().front().find(c.message), std::string::npos) << d.getErrors().front();
         // Said once, however often it happens.
@@ -389,6 +500,13 @@ TEST(UIDescriptionErrors, BitmapsThatCannotBeHad)
     for (const auto& e : d.getErrors())
         absentMessages += e.find("\"absent\"") != std::string::npos;
     EXPECT_EQ(absentMessages, 1);
+    auto said = [&](const std::string& text) {
+        return std::any_of(d.getErrors().begin(), d.getErrors().end(),
+                           [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("bitmap \"absent\": its file \"absent.png\" is missing"));
+    EXPECT_TRUE(said("bitmap \"notpng\" (\"test.uidesc\") cannot be loaded as PNG"));
+    EXPECT_FALSE(said("bitmap \"absent\" (\"absent.png\") cannot be loaded as PNG"));
 }
 
 TEST(UIDescriptionBuild, DoubleResolutionBitmapsFromTheTable)

@@ -4,6 +4,16 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <chrono>
+#include <thread>
+
 using namespace corvale::test;
 using namespace VSTGUI;
 
@@ -40,7 +50,44 @@ protected:
     }
 };
 
+/// Bytes the process's heap holds now.
+std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
 } // namespace
+
+using FrameInputTest = FrameFixture;
+
+TEST_F(FrameInputTest, ClicksLeaveNothingBehindInTheConnection)
+{
+    openFrame({200, 100}, 1.0);
+    callback.events.reserve(12000); // the recording itself must not grow meanwhile
+    display.moveTo(frameWindow(), 40, 40);
+    std::size_t clicked = 0;
+    const auto click = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            display.click(kLeft);
+        clicked += count;
+        ASSERT_TRUE(waitFor([&] { return callback.ofKind(FrameEvent::Up).size() >= clicked; }));
+    };
+    click(1000); // whatever is made once per connection is made by now
+    const std::size_t before = heapInUse();
+    click(4000);
+    const std::size_t after = heapInUse();
+    // Each press grabs the pointer; a grab's reply nobody reads stays with xcb (some 80 bytes
+    // with the bookkeeping) for as long as the connection lives. The allowance is for the
+    // allocator's caches and buffers sized by the busiest moment.
+    EXPECT_LT(after, before + 4000 * 40)
+        << "grew by " << static_cast<long long>(after) - static_cast<long long>(before) << " bytes";
+    EXPECT_EQ(frame->xErrorCount(), 0);
+}
 
 TEST_P(FrameEventsTest, ClickAndDragArriveInLogicalCoordinatesAndFollowThePointerOutside)
 {
@@ -224,6 +271,28 @@ TEST_P(FrameEventsTest, ACallbackMayDestroyTheFrameWhileItDispatches)
     EXPECT_EQ(loop->timerCount(), 0u);
     EXPECT_EQ(callback.ofKind(FrameEvent::Down).size(), 1u);
     EXPECT_FALSE(callback.has(FrameEvent::Up)) << "nothing is dispatched by a destroyed frame";
+}
+
+TEST_P(FrameEventsTest, EventsThatArriveWhileItPaintsAreServedRightAfter)
+{
+    moveTo(5, 5);
+    ASSERT_TRUE(waitForCount(FrameEvent::Moved, 1));
+    // The pointer moves while the frame draws; by the time the picture goes out, the motion
+    // has reached the frame's socket, and sending the picture reads it into xcb's queue.
+    bool moved = false;
+    callback.onDraw = [&] {
+        if (moved)
+            return;
+        moved = true;
+        moveTo(70, 30);
+        display.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    frame->invalidRect({0, 0, 10, 10});
+    ASSERT_TRUE(waitFor([&] { return moved; }));
+    EXPECT_TRUE(waitFor([&] {
+        return callback.ofKind(FrameEvent::Moved).back().where == CPoint(70, 30);
+    })) << "the motion waits in xcb's queue while the connection's descriptor stays quiet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FrameEventsTest, ::testing::Values(1.0, 2.0),

@@ -2,10 +2,14 @@
 // how it survives a host that goes wrong.
 #include "frame_fixture.h"
 
+#include "gui/plugin/vstgui_editor.h"
+#include "host/plug_frame.h"
+
 #include <xcb/xcb.h>
 
 #include <dirent.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,6 +60,42 @@ struct Freed
 {
     T* p;
     ~Freed() { std::free(p); }
+};
+
+/// A plug-in view whose content is an empty grey frame of the equaliser's size, in a real
+/// X11 window.
+class PanelEditor : public Steinberg::Vst::VSTGUIEditor
+{
+public:
+    static constexpr double kWidth = 926;
+    static constexpr double kHeight = 213;
+
+    PanelEditor() : VSTGUIEditor(nullptr, &initialSize) {}
+    bool open(void* parent, const PlatformType&) override
+    {
+        frame = new CFrame(CRect(0, 0, kWidth, kHeight), this);
+        frame->setBackgroundColor(kGreyCColor);
+        return openFrameWindow(parent);
+    }
+    void close() override
+    {
+        if (CFrame* f = frame) {
+            frame = nullptr;
+            f->close();
+        }
+    }
+    xcb_window_t window() const
+    {
+        return frame ? static_cast<xcb_window_t>(frame->getPlatformFrame()->getNativeWindow()) : 0;
+    }
+    void sync() const
+    {
+        if (frame)
+            static_cast<X11::Frame*>(frame->getPlatformFrame())->sync();
+    }
+
+private:
+    static inline Steinberg::ViewRect initialSize {0, 0, 926, 213};
 };
 
 } // namespace
@@ -268,4 +308,45 @@ TEST_F(FrameTest, GoesQuietWhenTheServerDropsItsConnection)
     loop->runFor(30);
     window->sync();
     EXPECT_TRUE(window->isOpen()) << "the host's own connection is untouched";
+}
+
+TEST_F(FrameTest, TheWindowIsTheSizeTheHostWasGivenAtEveryScale)
+{
+    window = std::make_unique<corvale::host::HostWindow>(loop.get(), "frame test", 926, 213);
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    const Steinberg::IPtr<corvale::host::PlugFrame> plugFrame = Steinberg::owned(
+        new corvale::host::PlugFrame(loop, window.get()));
+    const struct
+    {
+        float scale;
+        bool beforeAttaching; // as hosts do; others change it on an open editor
+    } cases[] = {{1.0f, true}, {1.25f, true},  {1.25f, false},
+                 {1.5f, true}, {1.75f, false}, {2.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + (c.beforeAttaching ? " before" : " after")
+                     + " attaching");
+        const Steinberg::IPtr<PanelEditor> editor = Steinberg::owned(new PanelEditor);
+        editor->setFrame(plugFrame);
+        if (c.beforeAttaching)
+            editor->setContentScaleFactor(c.scale);
+        Steinberg::ViewRect wanted;
+        editor->getSize(&wanted);
+        window->resize(wanted.getWidth(), wanted.getHeight()); // the host makes room first
+        ASSERT_EQ(
+            editor->attached(window->nativeParent(), Steinberg::kPlatformTypeX11EmbedWindowID),
+            Steinberg::kResultOk);
+        if (!c.beforeAttaching)
+            editor->setContentScaleFactor(c.scale);
+        Steinberg::ViewRect given;
+        ASSERT_EQ(editor->getSize(&given), Steinberg::kResultTrue);
+        EXPECT_EQ(given.getWidth(), std::lround(PanelEditor::kWidth * c.scale));
+        editor->sync();
+        EXPECT_EQ(display.windowSize(editor->window()),
+                  std::make_pair(given.getWidth(), given.getHeight()))
+            << "the editor's window must fit the host's space exactly";
+        EXPECT_EQ(std::make_pair(window->width(), window->height()),
+                  std::make_pair(given.getWidth(), given.getHeight()));
+        editor->removed();
+        editor->setFrame(nullptr);
+    }
 }

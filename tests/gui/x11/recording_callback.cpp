@@ -46,6 +46,8 @@ void RecordingCallback::platformDrawRect(cairo_t* context, const CRect& dirty)
 {
     drawn.push_back(dirty);
     drawScene(context, size, background);
+    if (onDraw)
+        onDraw();
 }
 
 CMouseEventResult RecordingCallback::platformOnMouseDown(CPoint& where, const CButtonState& buttons)

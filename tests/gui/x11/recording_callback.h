@@ -42,6 +42,7 @@ public:
     std::vector<VSTGUI::CRect> drawn; // each rect the frame asked us to draw
     VSTGUI::CMouseEventResult downResult = VSTGUI::kMouseEventHandled;
     std::function<void()> onMouseDown; // runs inside platformOnMouseDown
+    std::function<void()> onDraw;      // runs inside platformDrawRect, after drawing
 
     /// The events of one kind, in order.
     std::vector<FrameEvent> ofKind(FrameEvent::Kind kind) const;
