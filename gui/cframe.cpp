@@ -277,6 +277,27 @@ void CFrame::platformDrawRect(cairo_t* context, const CRect& dirtyRect)
     drawRect(&drawContext, dirtyRect);
 }
 
+bool CFrame::platformDrawsOpaquely(const CRect& rect) const
+{
+    if (!isVisible())
+        return false;
+    CRect own(rect);
+    own.offset(-size.left, -size.top);
+    if (backgroundCovers(own))
+        return true;
+    for (const auto& c : children)
+    {
+        const auto* container = dynamic_cast<const CViewContainer*>(c.get());
+        if (container == nullptr || !container->isVisible())
+            continue;
+        CRect local(own);
+        local.offset(-container->getViewSize().left, -container->getViewSize().top);
+        if (container->backgroundCovers(local))
+            return true;
+    }
+    return false;
+}
+
 CMouseEventResult CFrame::platformOnMouseDown(CPoint& where, const CButtonState& buttons)
 {
     SharedPointer<CFrame> guard(this);

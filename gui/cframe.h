@@ -87,6 +87,9 @@ public:
 
     // --- IPlatformFrameCallback [UI thread] ---
     void platformDrawRect(cairo_t* context, const CRect& dirty) override;
+    /// The frame's own background, or that of a visible child container lying under all
+    /// of `rect`, paints it opaquely.
+    bool platformDrawsOpaquely(const CRect& rect) const override;
     CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult platformOnMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult platformOnMouseMoved(CPoint& where, const CButtonState& buttons) override;

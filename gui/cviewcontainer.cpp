@@ -178,6 +178,15 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& rect
                                                                         : kDrawFilledAndStroked);
 }
 
+bool CViewContainer::backgroundCovers(const CRect& rect) const
+{
+    const bool filled = backgroundStyle == kDrawFilledBackground ||
+                        backgroundStyle == kDrawFilledAndStrokedBackground;
+    return filled && !getTransparency() && backgroundColor.alpha == 255 &&
+           getAlphaValue() >= 1.0f && getDrawBackground() == nullptr &&
+           rect.left >= 0 && rect.top >= 0 && rect.right <= getWidth() && rect.bottom <= getHeight();
+}
+
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
 {
     CRect local(updateRect);

@@ -73,6 +73,9 @@ public:
     void drawRect(CDrawContext* context, const CRect& updateRect) override;
     /// Draws the background for `rect` (container coordinates).
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
+    /// True when the background drawing alone paints all of `rect` (container
+    /// coordinates) with an opaque colour: a filled, opaque, non-transparent background.
+    bool backgroundCovers(const CRect& rect) const;
     void invalid() override;
     /// `rect` is in this container's own coordinates when a child calls it.
     void invalidRect(const CRect& rect) override;

@@ -25,6 +25,13 @@ public:
     /// Draws `dirty` (logical coordinates) into `context`, which is already scaled
     /// and clipped to `dirty`.
     virtual void platformDrawRect(cairo_t* context, const CRect& dirty) = 0;
+    /// True when drawing `dirty` paints every pixel of it with an opaque colour, so the
+    /// window need not clear it before. A callback that cannot tell answers false.
+    virtual bool platformDrawsOpaquely(const CRect& dirty) const
+    {
+        (void)dirty;
+        return false;
+    }
 
     virtual CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) = 0;
     virtual CMouseEventResult platformOnMouseUp(CPoint& where, const CButtonState& buttons) = 0;

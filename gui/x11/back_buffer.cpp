@@ -94,12 +94,16 @@ void BackBuffer::draw(const PixelRect& rect, IPlatformFrameCallback& callback, d
     cairo_t* context = cairo_create(image_);
     cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height);
     cairo_clip(context);
-    // Whatever the frame leaves undrawn shows as black, never as the last picture.
-    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(context);
-    cairo_set_operator(context, CAIRO_OPERATOR_OVER);
-    cairo_scale(context, scale, scale);
     const CRect logical(rect.x / scale, rect.y / scale, rect.right() / scale, rect.bottom() / scale);
+    // Whatever the frame leaves undrawn shows as black, never as the last picture; a
+    // frame that paints all of it opaquely spares the clearing (a whole picture's
+    // worth of memory written 20 times a second for an editor that repaints itself).
+    if (!callback.platformDrawsOpaquely(logical)) {
+        cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(context);
+        cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+    }
+    cairo_scale(context, scale, scale);
     cairo_save(context);
     callback.platformDrawRect(context, logical);
     cairo_restore(context);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace VSTGUI;
 
 namespace {
@@ -243,4 +245,53 @@ TEST(Frame, ViewsOfAContainerCanBeVisitedRecursively)
     EXPECT_EQ(d->getFrame(), frame.get());
     CPoint p(1, 1);
     EXPECT_EQ(frame->getViewAt(p, true), d);
+}
+
+// The window clears a rect before the frame draws it unless the frame says its drawing
+// paints all of it opaquely: its own background, or a child container's lying under all
+// of the rect. Anything that could leave a pixel unpainted or see-through must say no.
+TEST(Frame, TellsTheWindowWhetherItsDrawingCoversARect)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CFrame&, CViewContainer&)> setUp;
+        CRect dirty;
+        bool covers;
+    };
+    const CColor grey(127, 127, 127, 255);
+    const Case cases[] = {
+        {"opaque child under the rect", [](CFrame&, CViewContainer&) {}, CRect(20, 20, 50, 50), true},
+        {"rect reaching past the child", [](CFrame&, CViewContainer&) {}, CRect(5, 20, 50, 50), false},
+        {"transparent child", [](CFrame&, CViewContainer& c) { c.setTransparency(true); },
+         CRect(20, 20, 50, 50), false},
+        {"see-through colour",
+         [](CFrame&, CViewContainer& c) { c.setBackgroundColor(CColor(127, 127, 127, 128)); },
+         CRect(20, 20, 50, 50), false},
+        {"stroked only",
+         [](CFrame&, CViewContainer& c) { c.setBackgroundColorDrawStyle(kDrawStrokedBackground); },
+         CRect(20, 20, 50, 50), false},
+        {"hidden child", [](CFrame&, CViewContainer& c) { c.setVisible(false); },
+         CRect(20, 20, 50, 50), false},
+        {"half-faded child", [](CFrame&, CViewContainer& c) { c.setAlphaValue(0.5f); },
+         CRect(20, 20, 50, 50), false},
+        {"opaque frame, anywhere",
+         [grey](CFrame& f, CViewContainer& c) {
+             c.setVisible(false);
+             f.setTransparency(false);
+             f.setBackgroundColor(grey);
+             f.setBackgroundColorDrawStyle(kDrawFilledBackground);
+         },
+         CRect(150, 150, 200, 200), true},
+    };
+    for (const Case& k : cases)
+    {
+        auto frame = owned(new CFrame(CRect(0, 0, 200, 200), nullptr));
+        frame->setTransparency(true);
+        auto* child = new CViewContainer(CRect(10, 10, 110, 110));
+        child->setBackgroundColor(grey);
+        frame->addView(child);
+        k.setUp(*frame, *child);
+        EXPECT_EQ(frame->platformDrawsOpaquely(k.dirty), k.covers) << k.what;
+    }
 }
