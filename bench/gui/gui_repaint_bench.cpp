@@ -6,6 +6,7 @@
 #include "gui/cslider.h"
 #include "gui/ctextedit.h"
 #include "gui/uidesc/uidescription.h"
+#include "repaint_loop.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -181,20 +182,7 @@ void BM_FullRepaint(benchmark::State& state)
         if (auto* t = dynamic_cast<CTextEdit*>(v))
             t->setText("+3.25");
     });
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(926 * scale), static_cast<int>(213 * scale));
-    const CRect all(0, 0, 926, 213);
-    for (auto _ : state)
-    {
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, scale, scale);
-        frame->platformDrawRect(cr, all);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-    }
-    cairo_surface_destroy(surface);
-    state.SetLabel("926x213 at scale " + std::to_string(static_cast<int>(scale)));
+    measureWholeRepaint(state, *frame, scale);
 }
 
 } // namespace
