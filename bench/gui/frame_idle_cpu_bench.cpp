@@ -1,6 +1,6 @@
 // The CPU an open editor costs while nobody touches it: the equaliser's real editor, from the
 // built bundle, opened as a DAW opens it (the host library's window, plug frame and poll run
-// loop), whose 50 ms idle timer invalidates the whole frame. One long run per scale (default
+// loop), whose 50 ms idle timer invalidates the whole frame. One long run per scale (1, 1.5 and 2; default
 // 10 s, CORVALE_IDLE_SECONDS to change it) measures, with getrusage, this process's CPU (the
 // host loop and the plug-in's drawing: they share the process, as in a DAW) and, from /proc,
 // the X server's CPU for the same time, when the server is a process this user can read.
@@ -137,7 +137,7 @@ double cpuSecondsOf(pid_t pid)
 
 void BM_IdleEditor(benchmark::State& state)
 {
-    const double scale = static_cast<double>(state.range(0));
+    const double scale = static_cast<double>(state.range(0)) / 2.0;
     const char* secondsText = std::getenv("CORVALE_IDLE_SECONDS");
     const double seconds = secondsText ? std::atof(secondsText) : 10.0;
 
@@ -191,7 +191,7 @@ void BM_IdleEditor(benchmark::State& state)
         state.counters["repaints_per_s"] = (loop->repaintRounds - roundsBefore) / wall;
     }
     state.SetLabel(std::to_string(size.getWidth()) + "x" + std::to_string(size.getHeight()) + " at scale "
-                   + std::to_string(static_cast<int>(scale)));
+                   + std::to_string(scale).substr(0, 3));
 
     view->removed();
     view->setFrame(nullptr);
@@ -201,4 +201,5 @@ void BM_IdleEditor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_IdleEditor)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The argument is twice the scale: 1, 1.5 and 2.
+BENCHMARK(BM_IdleEditor)->Arg(2)->Arg(3)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
