@@ -1,9 +1,10 @@
 // The CPU an open editor costs while nobody touches it: the equaliser's real editor, from the
 // built bundle, opened as a DAW opens it (the host library's window, plug frame and poll run
-// loop), whose 50 ms idle timer invalidates the whole frame. One long run per scale (1, 1.5 and 2; default
-// 10 s, CORVALE_IDLE_SECONDS to change it) measures, with getrusage, this process's CPU (the
-// host loop and the plug-in's drawing: they share the process, as in a DAW) and, from /proc,
-// the X server's CPU for the same time, when the server is a process this user can read.
+// loop), whose 50 ms idle timer invalidates the whole frame. One long run per scale (1, 1.5
+// and 2; default 10 s, CORVALE_IDLE_SECONDS to change it) measures, with getrusage, this
+// process's CPU (the host loop and the plug-in's drawing: they share the process, as in a
+// DAW) and, from /proc, the X server's CPU for the same time, when the server is a process
+// this user can read.
 // Needs an X display (Xvfb will do).
 //
 // Counters: cpu_pct and xserver_pct are % of one core (xserver_pct is -1 when the server
