@@ -56,11 +56,10 @@ bool CTarnCustomView::open(void* parent, const PlatformType& platformType)
     message.parameterConnector = static_cast<CVSTParameterConnector*>(this);
     if (plugIn->receiveEditorMessage(&message) == 0)
     {
-        // Declined: there is no editor, and nothing the plug-in must hear closing.
-        CFrame* empty = frame;
-        frame = nullptr;
-        empty->close();
-        systemWindow = nullptr;
+        // Declined: there is no editor. The plug-in still hears the closing that follows
+        // every content request, at once (a host may never remove a view whose attaching
+        // failed), so that whatever it began for the request can end.
+        close();
         return false;
     }
 

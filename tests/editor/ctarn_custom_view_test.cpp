@@ -150,6 +150,8 @@ TEST_F(CTarnCustomViewTest, AFrameThePlugInKeptStaysItsOwnWithItsContent)
     EXPECT_EQ(first->getNbReference(), 1) << "only this test's is left";
 }
 
+// A plug-in that declines the content hears no parameters, and hears the closing at once:
+// every content request ends with one, even when the host never removes the view.
 TEST_F(CTarnCustomViewTest, APlugInThatDeclinesTheContentLeavesNoEditor)
 {
     EditorSpyConfig config;
@@ -158,8 +160,11 @@ TEST_F(CTarnCustomViewTest, APlugInThatDeclinesTheContentLeavesNoEditor)
     ASSERT_NE(createEditor(), nullptr);
     spy().messages.clear();
     EXPECT_FALSE(attach());
-    EXPECT_EQ(spy().kinds(), (std::vector<int32_t> {EditorMessage::kCreateEditorContent}))
-        << "no parameters and no closing for an editor that never was";
+    EXPECT_EQ(spy().kinds(), (std::vector<int32_t> {EditorMessage::kCreateEditorContent,
+                                                    EditorMessage::kEditorContentClosing}));
+    EXPECT_EQ(spy().messages.back().parentWindow, reinterpret_cast<void*>(0x42));
+    customView()->removed();
+    EXPECT_EQ(spy().kinds().size(), 2u) << "closed once only";
     EXPECT_EQ(frame(), nullptr);
     EXPECT_EQ(windows->created, 0);
     EXPECT_EQ(loop->timerCount(), 0u);
