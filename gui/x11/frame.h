@@ -125,6 +125,7 @@ private:
     std::vector<EventPtr> pending_; // taken off xcb's queue by a flush, not yet dispatched
     DoubleClickDetector doubleClick_;
     int32_t pressedButtons_ = 0; // mouse buttons down in our window (we hold the pointer grab)
+    bool pointerInside_ = false; // the pointer's leaving has not been told since it was last inside
     uint32_t lastEventTime_ = 0; // X server time of the last input event (0 = CurrentTime)
     bool focused_ = false;
 

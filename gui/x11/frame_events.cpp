@@ -83,6 +83,13 @@ bool Frame::dispatch(const xcb_generic_event_t* event)
         return onButtonRelease(event);
     case XCB_MOTION_NOTIFY:
         return onMotion(event);
+    case XCB_ENTER_NOTIFY: {
+        const auto* enter = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
+        // A grab of ours that becomes active while the pointer is elsewhere brings no pointer in.
+        if (enter->event == window_ && enter->mode != XCB_NOTIFY_MODE_GRAB)
+            pointerInside_ = true;
+        return true;
+    }
     case XCB_LEAVE_NOTIFY:
         return onLeave(event);
     case XCB_KEY_PRESS:
@@ -157,6 +164,7 @@ bool Frame::onButtonPress(const xcb_generic_event_t* event)
         xcb_discard_reply(connection_, grab.sequence);
     }
     pressedButtons_ |= button;
+    pointerInside_ = true;
     const CMouseEventResult result = callback_.platformOnMouseDown(where, buttons);
     if (guard.expired())
         return false;
@@ -187,6 +195,9 @@ bool Frame::onMotion(const xcb_generic_event_t* event)
     if (motion->event != window_)
         return true;
     lastEventTime_ = motion->time;
+    if (motion->event_x >= 0 && motion->event_y >= 0 && motion->event_x < deviceWidth_
+        && motion->event_y < deviceHeight_)
+        pointerInside_ = true;
     CPoint where = logical(motion->event_x, motion->event_y);
     const Life guard = life();
     callback_.platformOnMouseMoved(where,
@@ -198,8 +209,12 @@ bool Frame::onLeave(const xcb_generic_event_t* event)
 {
     const auto* leave = reinterpret_cast<const xcb_leave_notify_event_t*>(event);
     // While a button is down the drag still belongs to us (the ungrab's leave comes later).
-    if (leave->event != window_ || pressedButtons_ != 0 || leave->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+    // A press whose grab reaches the server only after the release (a quick click that
+    // leaves the window) ends two grabs, each with a leave: the pointer left once.
+    if (leave->event != window_ || pressedButtons_ != 0 || leave->detail == XCB_NOTIFY_DETAIL_INFERIOR
+        || !pointerInside_)
         return true;
+    pointerInside_ = false;
     CPoint where = logical(leave->event_x, leave->event_y);
     const Life guard = life();
     callback_.platformOnMouseExited(where,

@@ -120,6 +120,23 @@ TEST_P(FrameEventsTest, ClickAndDragArriveInLogicalCoordinatesAndFollowThePointe
     EXPECT_EQ(order, (std::vector<FrameEvent::Kind> {FrameEvent::Up, FrameEvent::Exited}));
 }
 
+TEST_P(FrameEventsTest, AClickThatLeavesTheWindowBeforeTheFrameHearsOfItIsToldToHaveLeftOnce)
+{
+    // Press, drag out and release all reach the server before the frame reads the press,
+    // so its pointer grab starts (and ends) only after the button is up.
+    moveTo(10, 20);
+    ASSERT_TRUE(waitForCount(FrameEvent::Moved, 1));
+    display.buttonDown(kLeft);
+    moveTo(260, 40);
+    display.buttonUp(kLeft);
+    ASSERT_TRUE(waitFor([&] { return callback.has(FrameEvent::Up) && callback.has(FrameEvent::Exited); }));
+    frame->sync(); // the ungrab's own crossing events, if any, are in by the second round trip
+    frame->sync();
+
+    EXPECT_EQ(callback.ofKind(FrameEvent::Exited).size(), 1u);
+    EXPECT_EQ(callback.ofKind(FrameEvent::Up).at(0).where, CPoint(260, 40));
+}
+
 TEST_P(FrameEventsTest, WheelNotchesArriveWithAxisDirectionAndModifiers)
 {
     struct Notch
