@@ -76,8 +76,21 @@ bool CDrawContext::begin()
     cairo_save(cr);
     cairo_set_matrix(cr, &baseMatrix);
     cairo_new_path(cr);
-    cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+    // The clip covers whole device pixels, widened outward as the window's own size and its
+    // dirty rectangles are: at a fractional scale a view's edge pixel is then painted, not
+    // blended half with whatever lay there (the window's last row and column included).
+    constexpr double kSlack = 1e-6;
+    double left = clip.left, top = clip.top, right = clip.right, bottom = clip.bottom;
+    cairo_user_to_device(cr, &left, &top);
+    cairo_user_to_device(cr, &right, &bottom);
+    cairo_identity_matrix(cr);
+    left = std::floor(left + kSlack);
+    top = std::floor(top + kSlack);
+    right = std::ceil(right - kSlack);
+    bottom = std::ceil(bottom - kSlack);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
+    cairo_set_matrix(cr, &baseMatrix);
     const CGraphicsTransform& t = state.transform;
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.m11, t.m21, t.m12, t.m22, t.dx, t.dy);

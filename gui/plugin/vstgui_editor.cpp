@@ -293,8 +293,6 @@ tresult PLUGIN_API VSTGUIEditor::drawSnapshot(void* pixels, int32 width, int32 h
     cairo_set_operator(context, CAIRO_OPERATOR_OVER);
     cairo_scale(context, scaleFactor, scaleFactor);
     const CRect all(0, 0, frame->getWidth(), frame->getHeight());
-    cairo_rectangle(context, all.left, all.top, all.getWidth(), all.getHeight());
-    cairo_clip(context);
     frame->setScaleFactor(scaleFactor);
     frame->platformDrawRect(context, all);
     cairo_destroy(context);

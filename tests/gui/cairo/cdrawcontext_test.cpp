@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace VSTGUI;
@@ -206,4 +207,24 @@ TEST(DrawContext, EllipsesArcsPolygonsAndLines)
     EXPECT_EQ(s.alpha(70, 60), 255);
     EXPECT_EQ(s.alpha(70, 59), 0);
     EXPECT_EQ(s.alpha(70, 61), 0);
+}
+
+TEST(DrawContext, AtAFractionalScaleAClipCoversWholeDevicePixels)
+{
+    // 11 logical pixels at 1.5 end half-way through device pixel 16; the window is 17
+    // pixels wide there, so that pixel is painted, not blended with what lay beneath.
+    for (const double scale : {1.25, 1.5})
+    {
+        Surface s(20, 20, scale);
+        CDrawContext context(s.cr, scale);
+        context.setClipRect(CRect(0, 0, 11, 11));
+        context.setDrawMode(kAliasing);
+        context.setFillColor(kBlackCColor);
+        context.drawRect(CRect(0, 0, 20, 20), kDrawFilled);
+        const int edge = static_cast<int>(std::ceil(11 * scale)) - 1;
+        EXPECT_EQ(s.alpha(edge, 3), 255) << scale;
+        EXPECT_EQ(s.alpha(3, edge), 255) << scale;
+        EXPECT_EQ(s.alpha(edge + 1, 3), 0) << scale << ": nothing past that pixel";
+        EXPECT_EQ(s.alpha(3, edge + 1), 0) << scale;
+    }
 }
