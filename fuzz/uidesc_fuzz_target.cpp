@@ -48,20 +48,11 @@ private:
 
 /// A sub-controller the view deletes, and one it releases (reference counted).
 using SubController = Counted<DelegationController>;
-class SharedSubController : public DelegationController, public CBaseObject
+struct SharedDelegationController : DelegationController, CBaseObject
 {
-public:
-    SharedSubController(long& count, IController* parent)
-        : DelegationController(parent),
-          count_(count)
-    {
-        ++count_;
-    }
-    ~SharedSubController() override { --count_; }
-
-private:
-    long& count_;
+    using DelegationController::DelegationController;
 };
+using SharedSubController = Counted<SharedDelegationController>;
 
 /// Answers each name the same way every time, and differently across names.
 size_t choice(const std::string& name, size_t choices)
