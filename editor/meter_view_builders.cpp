@@ -2,6 +2,7 @@
 // detectors take the ballistics of the meter control their tag names.
 #include "editor/controls/cvumeterwp.h"
 #include "editor/custom_view_builders.h"
+#include "editor/vst3_editor_wp.h"
 
 #include "framework/control_list.h"
 
@@ -15,8 +16,8 @@ using namespace VSTGUI;
 
 namespace {
 
-// The detector steps once per repaint, and the editor repaints every 50 ms.
-constexpr float kRepaintsPerSecond = 20.0f;
+// The detector steps once per repaint, and the editor repaints once per idle tick.
+constexpr float kRepaintsPerSecond = 1000.0f / VST3EditorWP::kIdleRateMs;
 
 /// Prepares the meter's detector from the controls named as the entry's "control-tag"
 /// (the last of them wins); only meter controls when `metersOnly`.

@@ -13,25 +13,17 @@ namespace Rive2ZOD3 {
 
 namespace {
 
-enum class AxisMarkers
-{
-    kMissing,    ///< "_X" or "_Y" is not in the name
-    kOutOfOrder, ///< "_Y" comes before "_X"
-    kFound,
-};
-
-/// The parameter IDs written after "_X" and "_Y" in `name` ("..._X5_Y6").
-AxisMarkers parseAxes(const std::string& name, ParamID& x, ParamID& y)
+/// The parameter IDs written after "_X" and "_Y" in `name` ("..._X5_Y6"); false when a
+/// marker is missing or "_Y" comes first.
+bool parseAxes(const std::string& name, ParamID& x, ParamID& y)
 {
     const size_t xAt = name.find("_X");
     const size_t yAt = name.find("_Y");
-    if (xAt == std::string::npos || yAt == std::string::npos)
-        return AxisMarkers::kMissing;
-    if (!(xAt < yAt))
-        return AxisMarkers::kOutOfOrder;
+    if (xAt == std::string::npos || yAt == std::string::npos || !(xAt < yAt))
+        return false;
     x = static_cast<ParamID>(leadingInteger(name.substr(xAt + 2, yAt - (xAt + 2))));
     y = static_cast<ParamID>(leadingInteger(name.substr(yAt + 2)));
-    return AxisMarkers::kFound;
+    return true;
 }
 
 } // namespace
@@ -49,18 +41,11 @@ VSTGUI::IController* createPadSubController(const char* name, VSTGUI::VST3Editor
                                          controller.getParameterObject(joystick.x),
                                          controller.getParameterObject(joystick.y));
 
+    const bool padName =
+        n.find("Joystick_") != std::string::npos || n.find("TrackPad_") != std::string::npos;
     ParamID x = 0;
     ParamID y = 0;
-    AxisMarkers markers = AxisMarkers::kMissing;
-    if (n.find("Joystick_") != std::string::npos)
-    {
-        markers = parseAxes(n, x, y);
-        if (markers == AxisMarkers::kMissing)
-            return nullptr;
-    }
-    if (markers != AxisMarkers::kFound && n.find("TrackPad_") != std::string::npos)
-        markers = parseAxes(n, x, y);
-    if (markers != AxisMarkers::kFound)
+    if (!padName || !parseAxes(n, x, y))
         return nullptr;
     return new VSTGUI::CPadControllerWP(base, &controller, controller.getParameterObject(x),
                                         controller.getParameterObject(y));

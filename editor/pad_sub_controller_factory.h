@@ -8,8 +8,8 @@
 //   containing "TrackPad_", the same     CPadControllerWP, as in "TrackPad_X5_Y6"
 //   anything else                        none
 //
-// A "Joystick_" name with the markers out of order is tested as a "TrackPad_" name. An ID
-// the controller does not know leaves that axis without a parameter.
+// A name with "_Y" before "_X" builds none. An ID the controller does not know leaves that
+// axis without a parameter.
 #pragma once
 
 #include "gui/icontroller.h"

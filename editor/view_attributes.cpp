@@ -10,23 +10,6 @@ namespace Steinberg {
 namespace Vst {
 namespace Rive2ZOD3 {
 
-namespace {
-
-bool isDigit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-// Past the digits starting at `s`.
-const char* skipDigits(const char* s)
-{
-    while (isDigit(*s))
-        ++s;
-    return s;
-}
-
-} // namespace
-
 int32_t leadingInteger(const std::string& text)
 {
     int32_t value = 0;
@@ -35,35 +18,20 @@ int32_t leadingInteger(const std::string& text)
 
 double leadingNumber(const std::string& text)
 {
-    // Scanned by hand and converted with from_chars: the C library's conversions follow
-    // the host's locale (a decimal comma) and take "inf", "nan" and hex numbers too.
+    // from_chars stops where the number does, and unlike the C library's conversions it
+    // ignores the host's locale (a decimal comma); "inf", "nan" are refused by the first
+    // character, and a number too large for a double by the finiteness test.
     const char* s = text.c_str();
+    const char* end = s + text.size();
     while (std::isspace(static_cast<unsigned char>(*s)))
         ++s;
     const bool negative = *s == '-';
     if (*s == '+' || *s == '-')
         ++s;
-    const char* start = s;
-    const char* end = skipDigits(s);
-    bool anyDigit = end != s;
-    if (*end == '.')
-    {
-        const char* fraction = skipDigits(end + 1);
-        anyDigit = anyDigit || fraction != end + 1;
-        end = fraction;
-    }
-    if (!anyDigit)
+    if (!std::isdigit(static_cast<unsigned char>(*s)) && *s != '.')
         return 0.0;
-    if (*end == 'e' || *end == 'E')
-    {
-        const char* exponent = end + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        if (isDigit(*exponent))
-            end = skipDigits(exponent);
-    }
     double value = 0.0;
-    const auto result = std::from_chars(start, end, value);
+    const auto result = std::from_chars(s, end, value);
     if (result.ec != std::errc() || !std::isfinite(value))
         return 0.0;
     return negative ? -value : value;

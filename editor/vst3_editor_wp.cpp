@@ -71,7 +71,7 @@ VST3EditorWP::VST3EditorWP(EditController* editController, const char* templateT
                            const char* xmlFile)
 : VST3Editor(editController, templateToShow, xmlFile)
 {
-    setIdleRate(50);
+    setIdleRate(kIdleRateMs);
 }
 
 VST3EditorWP::~VST3EditorWP()

@@ -22,6 +22,9 @@ namespace Rive2ZOD3 {
 class VST3EditorWP : public VSTGUI::VST3Editor
 {
 public:
+    /// The idle tick, which repaints the whole frame (and so steps the meters' detectors).
+    static constexpr int32 kIdleRateMs = 50;
+
     /// [UI thread] The editor for `controller` showing `templateName` of the description
     /// `xmlFile`; idle ticks every 50 ms; knob mode 3 (the host's); no plug-in yet.
     VST3EditorWP(EditController* controller, const char* templateName, const char* xmlFile);
