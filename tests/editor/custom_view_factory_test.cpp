@@ -2,9 +2,8 @@
 // builds from which attributes, what a missing attribute does, and which names end as a
 // request to the plug-in (editor message kind 3). Asked as the description builder asks
 // it, with a description that serves the tag names of the custom view plug-in.
-#include "custom_view_plugin.h"
+#include "custom_view_fixture.h"
 #include "fake_ui_description.h"
-#include "processor_editor_fixture.h"
 
 #include "editor/controls/ckickbuttonwp.h"
 #include "editor/controls/ctexteditwp.h"
@@ -110,28 +109,12 @@ bool isBuilt(Built built, CView* v)
     return false;
 }
 
-class CustomViewFactoryTest : public ProcessorEditorFixture
+class CustomViewFactoryTest : public CustomViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        customViewPlugInCreated() = true;
-        ProcessorEditorFixture::SetUp();
-    }
-    CustomViewPlugIn& plugIn() const
-    {
-        return *static_cast<CustomViewPlugIn*>(processor->plugInObject());
-    }
     SharedPointer<CView> build(const char* name, const UIAttributes& attributes)
     {
         return VSTGUI::owned(processor->createCustomView(name, attributes, &description, nullptr));
-    }
-    int requests() const
-    {
-        int n = 0;
-        for (int32_t kind : plugIn().kinds())
-            n += kind == EditorMessage::kCreateCustomView;
-        return n;
     }
     /// The detector settings as one comparable tuple: rate, attack, release, analog, mode, log.
     static std::tuple<float, float, float, bool, int32_t, bool> settings(const CMeterDetector& d)
@@ -215,11 +198,11 @@ TEST_F(CustomViewFactoryTest, EachNameBuildsItsViewOrAsksThePlugIn)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string("\"") + c.name + "\"");
-        const int asked = requests();
+        const long asked = customViewRequests();
         const SharedPointer<CView> built = build(c.name, c.attributes);
         EXPECT_TRUE(isBuilt(c.built, built));
         const bool request = c.built == Built::kPlugInRequest || c.built == Built::kPlugInView;
-        EXPECT_EQ(requests() - asked, request ? 1 : 0) << "requests to the plug-in";
+        EXPECT_EQ(customViewRequests() - asked, request ? 1 : 0) << "requests to the plug-in";
         if (c.check && built)
             c.check(built);
     }

@@ -4,8 +4,7 @@
 // Pictures come from the view's snapshot, one repaint each, as the editor's timer would
 // repaint the frame; the bitmaps are flat colours (custom_view_colours.h).
 #include "custom_view_colours.h"
-#include "custom_view_plugin.h"
-#include "processor_editor_fixture.h"
+#include "custom_view_fixture.h"
 
 #include "editor/controls/ckickbuttonwp.h"
 #include "editor/controls/cpadcontrollerwp.h"
@@ -32,19 +31,14 @@ constexpr ParamID kNeedle = CustomViewPlugIn::kNeedle;
 constexpr ParamID kJoystickX = 32773;
 constexpr ParamID kJoystickY = 32774;
 
-class CustomViewLayoutTest : public ProcessorEditorFixture
+class CustomViewLayoutTest : public CustomViewFixture
 {
 protected:
     void SetUp() override
     {
-        customViewPlugInCreated() = true;
-        ProcessorEditorFixture::SetUp();
+        CustomViewFixture::SetUp();
         ASSERT_NE(createEditor(), nullptr);
         ASSERT_TRUE(attach());
-    }
-    CustomViewPlugIn& plugIn() const
-    {
-        return *static_cast<CustomViewPlugIn*>(processor->plugInObject());
     }
     template <class T>
     std::vector<T*> all() const
@@ -114,10 +108,7 @@ TEST_F(CustomViewLayoutTest, EveryCustomViewAndBothPadControllersAreBuilt)
     }
 
     // The two entries the framework does not know went to the plug-in, which built them.
-    int requests = 0;
-    for (const EditorMessage& m : plugIn().messages)
-        requests += m.kind == EditorMessage::kCreateCustomView;
-    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(customViewRequests(), 2);
 }
 
 TEST_F(CustomViewLayoutTest, TheUnitsTextsShowTheGainFollowedByItsUnits)

@@ -1,8 +1,7 @@
 // The component's sub-controllers, name by name: which names give a pad controller and
 // on which two parameters, told apart by what a pad under it does to the host.
-#include "custom_view_plugin.h"
+#include "custom_view_fixture.h"
 #include "fake_ui_description.h"
-#include "processor_editor_fixture.h"
 
 #include "editor/controls/cpadcontrollerwp.h"
 #include "gui/cxypad.h"
@@ -19,14 +18,9 @@ namespace {
 
 constexpr ParamID kNone = 0xffffffff;
 
-class PadSubControllerTest : public ProcessorEditorFixture
+class PadSubControllerTest : public CustomViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        customViewPlugInCreated() = true;
-        ProcessorEditorFixture::SetUp();
-    }
     /// The parameters a pad under `controller` edits, x then y (kNone for an axis without).
     std::pair<ParamID, ParamID> axesOf(IController& controller)
     {

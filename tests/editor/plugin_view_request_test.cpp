@@ -2,9 +2,8 @@
 // kind 3: the record as the plug-in sees it while it answers, for an entry with every
 // attribute and for one with none, and what is left of it for the component's next
 // message.
-#include "custom_view_plugin.h"
+#include "custom_view_fixture.h"
 #include "fake_ui_description.h"
-#include "processor_editor_fixture.h"
 
 #include <optional>
 
@@ -32,22 +31,17 @@ std::optional<CColor> colourOf(const CColor* colour)
     return colour ? std::optional<CColor>(*colour) : std::nullopt;
 }
 
-class PlugInViewRequestTest : public ProcessorEditorFixture
+class PlugInViewRequestTest : public CustomViewFixture
 {
 protected:
     void SetUp() override
     {
-        customViewPlugInCreated() = true;
-        ProcessorEditorFixture::SetUp();
+        CustomViewFixture::SetUp();
         plugIn().onMessage = [this](EditorMessage& m) {
             seen.push_back({m, textOf(m.viewName), textOf(m.secondText), textOf(m.bitmap),
                             textOf(m.handleBitmap), textOf(m.offBitmap), textOf(m.orientation),
                             colourOf(m.backColor), colourOf(m.frameColor), colourOf(m.fontColor)});
         };
-    }
-    CustomViewPlugIn& plugIn() const
-    {
-        return *static_cast<CustomViewPlugIn*>(processor->plugInObject());
     }
     /// Asks for `name` with `attributes`; what the plug-in saw.
     Seen request(const char* name, const UIAttributes& attributes, CView** answer = nullptr)
