@@ -30,11 +30,6 @@ const CControlDescriptor* unitsControl(const CControlList& controls, const ViewA
     return controls.at(a.tag());
 }
 
-SharedPointer<CBitmap> unitsBackground(const ViewAttributes& a)
-{
-    return a.hasText("bitmap") ? a.bitmap("bitmap") : nullptr;
-}
-
 } // namespace
 
 CView* buildKickButton(int32_t kickMode, const ViewAttributes& a)
@@ -72,7 +67,7 @@ CView* buildUnitsEdit(const CControlList& controls, const ViewAttributes& a)
     if (control == nullptr)
         return nullptr;
     auto* edit = new CTextEditWP(a.rect(), a.listener(), a.tag(), a.textOrEmpty("title").c_str(),
-                                 unitsBackground(a), 0);
+                                 a.bitmap("bitmap"), 0);
     edit->setUnits(control->units);
     return edit;
 }
@@ -83,7 +78,7 @@ CView* buildUnitsLabel(const CControlList& controls, const ViewAttributes& a)
     if (control == nullptr)
         return nullptr;
     // The tag only finds the control: the description's attribute pass may bind the label.
-    auto* label = new CTextLabelWP(a.rect(), a.textOrEmpty("title").c_str(), unitsBackground(a), 0);
+    auto* label = new CTextLabelWP(a.rect(), a.textOrEmpty("title").c_str(), a.bitmap("bitmap"), 0);
     label->setUnits(control->units);
     return label;
 }

@@ -25,22 +25,16 @@ int32_t coordinate(double v)
     return static_cast<int32_t>(std::trunc(std::clamp(v, kLow, kHigh)));
 }
 
-/// "<text>.png" for an attribute that is present and not empty, else the empty text.
-std::string bitmapName(const ViewAttributes& a, const char* name)
-{
-    return a.hasText(name) ? a.textOrEmpty(name) + ".png" : std::string();
-}
-
 } // namespace
 
 CView* requestPlugInView(CPlugIn& plugIn, EditorMessage& message, const char* name,
                          const ViewAttributes& a)
 {
     // Everything the record points to lives until the plug-in has answered.
-    const std::string bitmap = bitmapName(a, "bitmap");
-    const std::string handleBitmap = bitmapName(a, "handle-bitmap");
+    const std::string bitmap = a.bitmapFile("bitmap");
+    const std::string handleBitmap = a.bitmapFile("handle-bitmap");
     // Only one of the two: a view with a handle has no off state.
-    const std::string offBitmap = handleBitmap.empty() ? bitmapName(a, "off-bitmap")
+    const std::string offBitmap = handleBitmap.empty() ? a.bitmapFile("off-bitmap")
                                                        : std::string();
     const std::string orientation = a.textOrEmpty("orientation");
     const CColor backColour = a.colour("back-color");

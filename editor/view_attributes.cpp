@@ -75,10 +75,17 @@ VSTGUI::CRect ViewAttributes::rect() const
     return VSTGUI::CRect(point("origin"), point("size"));
 }
 
+std::string ViewAttributes::bitmapFile(const char* name) const
+{
+    return hasText(name) ? textOrEmpty(name) + ".png" : std::string();
+}
+
 VSTGUI::SharedPointer<VSTGUI::CBitmap> ViewAttributes::bitmap(const char* name) const
 {
-    auto loaded = VSTGUI::makeOwned<VSTGUI::CBitmap>(
-        VSTGUI::CResourceDescription(textOrEmpty(name) + ".png"));
+    const std::string file = bitmapFile(name);
+    if (file.empty())
+        return nullptr;
+    auto loaded = VSTGUI::makeOwned<VSTGUI::CBitmap>(VSTGUI::CResourceDescription(file));
     if (!loaded->isLoaded())
         return nullptr;
     return loaded;

@@ -55,7 +55,9 @@ public:
     VSTGUI::CPoint point(const char* name) const;
     /// The rectangle "origin" to "origin" + "size". [UI thread]
     VSTGUI::CRect rect() const;
-    /// The module's bitmap resource "<text>.png"; null when absent or not loadable. [UI thread]
+    /// The bitmap's file name, "<text>.png"; empty when the attribute is absent or empty.
+    std::string bitmapFile(const char* name) const;
+    /// The module's bitmap resource bitmapFile(name); null when absent or not loadable. [UI thread]
     VSTGUI::SharedPointer<VSTGUI::CBitmap> bitmap(const char* name) const;
     /// The description's colour of that name; opaque white when it names none. [UI thread]
     VSTGUI::CColor colour(const char* name) const;
