@@ -93,14 +93,14 @@ private:
     void onError(const xcb_generic_event_t* event);
     CPoint logical(int x, int y) const { return {x / scale_, y / scale_}; }
 
-    /// Expires with the frame: a handler holding a weak reference sees that a callback it
-    /// made destroyed the frame (a host may close the editor from inside an edit).
     struct EventDeleter
     {
         void operator()(xcb_generic_event_t* event) const { std::free(event); }
     };
     using EventPtr = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
 
+    /// Expires with the frame: a handler holding a weak reference sees that a callback it
+    /// made destroyed the frame (a host may close the editor from inside an edit).
     using Life = std::weak_ptr<const bool>;
     Life life() const { return lifeToken_; }
     std::shared_ptr<const bool> lifeToken_ = std::make_shared<const bool>(true);

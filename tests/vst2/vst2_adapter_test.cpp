@@ -130,16 +130,20 @@ protected:
         made->registerClass(&cls, create);
         return made;
     }
+    /// A VST 2 effect around `factory`'s component.
+    static AEffect* createAdapter(PluginFactory* factory)
+    {
+        TUID cid {};
+        Processor::cid.toTUID(cid);
+        return Vst2Adapter::create(factory, cid, 1234, Vst2TestHost::callback, nullptr);
+    }
 
     void SetUp() override
     {
         spyConfig() = SpyConfig {};
         spyConfig().forwardAllMidi = true;
         factory = makeFactory(createSpyProcessor);
-        TUID cid {};
-        Processor::cid.toTUID(cid);
-        effect = std::make_unique<Vst2Effect>(
-            Vst2Adapter::create(factory, cid, 1234, Vst2TestHost::callback, nullptr));
+        effect = std::make_unique<Vst2Effect>(createAdapter(factory));
         ASSERT_NE(effect->get(), nullptr);
         processor = gCreated;
         in.assign(2, std::vector<float>(kBlock, 0.25f));
@@ -246,10 +250,7 @@ TEST_F(Vst2AdapterTest, MappedControllerMovesItsParameterAtItsFrame)
 {
     effect.reset();
     spyConfig().sampleAccurate = true;
-    TUID cid {};
-    Processor::cid.toTUID(cid);
-    effect = std::make_unique<Vst2Effect>(
-        Vst2Adapter::create(factory, cid, 1234, Vst2TestHost::callback, nullptr));
+    effect = std::make_unique<Vst2Effect>(createAdapter(factory));
     ASSERT_NE(effect->get(), nullptr);
     processor = gCreated;
     effect->resume(44100.0f, kBlock);
@@ -423,9 +424,7 @@ TEST_F(Vst2AdapterTest, KeysReachTheOpenEditorsView)
 {
     PluginFactory* keyed = makeFactory(createProcessorWithKeyView);
     {
-        TUID cid {};
-        Processor::cid.toTUID(cid);
-        Vst2Effect withView(Vst2Adapter::create(keyed, cid, 1234, Vst2TestHost::callback, nullptr));
+        Vst2Effect withView(createAdapter(keyed));
         ASSERT_NE(withView.get(), nullptr);
         gKeysHeard.clear();
         EXPECT_EQ(withView.dispatch(kEffEditKeyDown, 'a'), 0) << "no editor open";
@@ -484,9 +483,7 @@ TEST_F(Vst2AdapterTest, MappedControllersReachTheComponentAsPointsAtTheirFrames)
 {
     PluginFactory* recording = makeFactory(createProcessorRecordingChanges);
     {
-        TUID cid {};
-        Processor::cid.toTUID(cid);
-        Vst2Effect withRecorder(Vst2Adapter::create(recording, cid, 1234, Vst2TestHost::callback, nullptr));
+        Vst2Effect withRecorder(createAdapter(recording));
         ASSERT_NE(withRecorder.get(), nullptr);
         Processor* component = gCreated;
         withRecorder.resume(48000.0f, kBlock);

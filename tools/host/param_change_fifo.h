@@ -1,5 +1,6 @@
-// ParamChangeFifo: hands parameter edits from the main thread to the audio
-// thread without locks or allocation.
+// ParamChangeFifo: hands parameter changes from one thread to another without locks
+// or allocation (edits from the main thread to the audio thread, a plug-in's output
+// changes back).
 #pragma once
 
 #include "pluginterfaces/vst/vsttypes.h"
@@ -10,8 +11,7 @@
 
 namespace corvale::host {
 
-/// Single-producer/single-consumer queue of (parameter ID, normalised value) pairs:
-/// the main thread pushes edits, the audio thread drains them at the start of a block.
+/// Single-producer/single-consumer queue of (parameter ID, normalised value) pairs.
 /// Wait-free on both sides; the ring is allocated in the constructor.
 class ParamChangeFifo
 {
@@ -22,13 +22,13 @@ public:
         Steinberg::Vst::ParamValue value;
     };
 
-    /// [main] Allocates a ring holding `capacity` changes.
+    /// [before either side runs] Allocates a ring holding `capacity` changes.
     explicit ParamChangeFifo(std::size_t capacity = 1024);
 
-    /// [main] Appends one change; false when the ring is full (the change is dropped).
+    /// [producer] Appends one change; false when the ring is full (the change is dropped).
     bool push(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) noexcept;
 
-    /// [audio] Takes the oldest change; false when empty.
+    /// [consumer] Takes the oldest change; false when empty.
     bool pop(Change& out) noexcept;
 
 private:

@@ -193,7 +193,7 @@ private:
     ParameterChanges outputChanges_;
     EventList inputEvents_;
     EventList outputEvents_;
-    ParamChangeFifo pending_;
+    ParamChangeFifo pending_;              // main thread → audio thread
     ParamChangeFifo outputsForController_; // audio thread → main thread
     Steinberg::tresult lastProcessResult_ = Steinberg::kResultOk;
 };

@@ -64,18 +64,7 @@ Screenshot FrameFixture::expectedPicture(CPoint size, double scale, uint32_t bac
         drawScene(context, size, newBackground);
     }
     cairo_destroy(context);
-    cairo_surface_flush(surface);
-
-    Screenshot picture;
-    picture.width = width;
-    picture.height = height;
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x)
-            picture.pixels.push_back(row[x] & 0xffffff);
-    }
+    const Screenshot picture = pictureOf(surface);
     cairo_surface_destroy(surface);
     return picture;
 }
@@ -85,6 +74,22 @@ void FrameFixture::TearDown()
     frame.reset(); // before the adapter and the window it lives in
     adapter.reset();
     window.reset();
+}
+
+Screenshot pictureOf(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    Screenshot picture;
+    picture.width = cairo_image_surface_get_width(surface);
+    picture.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(row[x] & 0xffffff);
+    }
+    return picture;
 }
 
 std::size_t differingPixels(const Screenshot& a, const Screenshot& b)

@@ -10,6 +10,8 @@
 #include "host/host_window.h"
 #include "host/run_loop.h"
 
+#include <cairo.h>
+
 #include <functional>
 #include <memory>
 
@@ -51,6 +53,8 @@ private:
     double scale_ = 1.0;
 };
 
+/// The 24-bit pixels of an image surface, as a window shows them.
+Screenshot pictureOf(cairo_surface_t* surface);
 /// Pixels that differ between two pictures of the same size (all of them when the sizes differ).
 std::size_t differingPixels(const Screenshot& a, const Screenshot& b);
 

@@ -1,6 +1,7 @@
 // The toolkit's own frame with real controls (the test description), attached to the host
 // library's window on its poll run loop: what the window shows is what the toolkit draws
 // without one, and real X input (XTEST) reaches the controls as gestures.
+#include "frame_fixture.h"
 #include "x_test_display.h"
 
 #include "gui/canimknob.h"
@@ -149,23 +150,15 @@ protected:
     /// The frame drawn off-screen by the toolkit alone, as the window's 24-bit pixels.
     Screenshot headlessPicture() const
     {
-        Screenshot picture;
-        picture.width = deviceExtent(frame->getWidth(), scale_);
-        picture.height = deviceExtent(frame->getHeight(), scale_);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, deviceExtent(frame->getWidth(), scale_),
+                                       deviceExtent(frame->getHeight(), scale_));
         cairo_t* context = cairo_create(surface);
         cairo_scale(context, scale_, scale_);
         const CRect all(0, 0, frame->getWidth(), frame->getHeight());
         frame->platformDrawRect(context, all);
         cairo_destroy(context);
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < picture.height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < picture.width; ++x)
-                picture.pixels.push_back(row[x] & 0xffffff);
-        }
+        const Screenshot picture = pictureOf(surface);
         cairo_surface_destroy(surface);
         return picture;
     }
@@ -200,10 +193,7 @@ TEST_P(ToolkitFrameScaleTest, TheWindowShowsWhatTheToolkitDrawsWithoutOne)
     EXPECT_EQ(display.windowSize(frameWindow()), std::make_pair(expected.width, expected.height));
     const Screenshot shown = display.screenshot(frameWindow());
     ASSERT_EQ(shown.pixels.size(), expected.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < shown.pixels.size(); ++i)
-        differing += shown.pixels[i] != expected.pixels[i];
-    EXPECT_EQ(differing, 0u) << "of " << shown.pixels.size() << " pixels";
+    EXPECT_EQ(differingPixels(shown, expected), 0u) << "of " << shown.pixels.size() << " pixels";
     EXPECT_EQ(x11()->xErrorCount(), 0);
 }
 
