@@ -11,12 +11,14 @@ namespace corvale::host {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-HostApplication::HostApplication()
-    : interfaceSupport_(owned(new PlugInterfaceSupport)) {FUNKNOWN_CTOR}
+HostApplication::HostApplication() : interfaceSupport_(owned(new PlugInterfaceSupport))
+{
+    FUNKNOWN_CTOR
+}
 
-      IMPLEMENT_REFCOUNT(HostApplication)
+IMPLEMENT_REFCOUNT(HostApplication)
 
-          tresult PLUGIN_API HostApplication::queryInterface(const TUID _iid, void** obj)
+tresult PLUGIN_API HostApplication::queryInterface(const TUID _iid, void** obj)
 {
     QUERY_INTERFACE(_iid, obj, FUnknown::iid, IHostApplication)
     QUERY_INTERFACE(_iid, obj, IHostApplication::iid, IHostApplication)

@@ -5,15 +5,19 @@ namespace corvale::host {
 
 using namespace Steinberg;
 
-PlugFrame::PlugFrame(RunLoop* loop, HostWindow* window)
-    : loop_(loop),
-      window_(window) {FUNKNOWN_CTOR}
+PlugFrame::PlugFrame(RunLoop* loop, HostWindow* window) : loop_(loop), window_(window)
+{
+    FUNKNOWN_CTOR
+}
 
-      PlugFrame::~PlugFrame() {FUNKNOWN_DTOR}
+PlugFrame::~PlugFrame()
+{
+    FUNKNOWN_DTOR
+}
 
-      IMPLEMENT_REFCOUNT(PlugFrame)
+IMPLEMENT_REFCOUNT(PlugFrame)
 
-          tresult PLUGIN_API PlugFrame::queryInterface(const TUID _iid, void** obj)
+tresult PLUGIN_API PlugFrame::queryInterface(const TUID _iid, void** obj)
 {
     QUERY_INTERFACE(_iid, obj, FUnknown::iid, IPlugFrame)
     QUERY_INTERFACE(_iid, obj, IPlugFrame::iid, IPlugFrame)

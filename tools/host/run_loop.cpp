@@ -10,13 +10,19 @@ namespace corvale::host {
 using namespace Steinberg;
 using namespace Steinberg::Linux;
 
-RunLoop::RunLoop() {FUNKNOWN_CTOR}
+RunLoop::RunLoop()
+{
+    FUNKNOWN_CTOR
+}
 
-RunLoop::~RunLoop() {FUNKNOWN_DTOR}
+RunLoop::~RunLoop()
+{
+    FUNKNOWN_DTOR
+}
 
 IMPLEMENT_REFCOUNT(RunLoop)
 
-    tresult PLUGIN_API RunLoop::queryInterface(const TUID _iid, void** obj)
+tresult PLUGIN_API RunLoop::queryInterface(const TUID _iid, void** obj)
 {
     QUERY_INTERFACE(_iid, obj, FUnknown::iid, IRunLoop)
     QUERY_INTERFACE(_iid, obj, IRunLoop::iid, IRunLoop)

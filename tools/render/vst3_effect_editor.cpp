@@ -22,14 +22,16 @@ namespace {
 /// A new editor view of `controller` at content scale `scale`, and its size then.
 IPtr<IPlugView> createEditorView(Vst::IEditController* controller, double scale, ViewRect& size)
 {
-    IPtr<IPlugView> view = owned(controller ? controller->createView(Vst::ViewType::kEditor) : nullptr);
+    IPtr<IPlugView> view = owned(controller ? controller->createView(Vst::ViewType::kEditor)
+                                            : nullptr);
     if (!view)
         throw ToolError("the plug-in has no editor");
     if (scale != 1.0)
     {
         FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
         if (!scaling || scaling->setContentScaleFactor(static_cast<float>(scale)) != kResultTrue)
-            throw ToolError("the plug-in's editor cannot be drawn at scale " + std::to_string(scale));
+            throw ToolError("the plug-in's editor cannot be drawn at scale "
+                            + std::to_string(scale));
     }
     if (view->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0)
         throw ToolError("the plug-in's editor reports no size");
