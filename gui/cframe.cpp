@@ -59,23 +59,24 @@ bool CFrame::open(std::unique_ptr<IPlatformFrame> pf, IRunLoop* loop)
 
 void CFrame::close()
 {
-    stopTimers();
-    focusView.reset();
-    mouseOverView.reset();
-    platformFrame.reset();
-    runLoop = nullptr;
-    removeAll(true);
+    leaveWindow();
+    removeAll(true); // while the editor is known: open gestures end through it
     forget();
 }
 
 void CFrame::detach()
+{
+    leaveWindow();
+    editor = nullptr;
+}
+
+void CFrame::leaveWindow()
 {
     stopTimers();
     focusView.reset();
     mouseOverView.reset();
     platformFrame.reset();
     runLoop = nullptr;
-    editor = nullptr;
 }
 
 void CFrame::stopTimers()

@@ -114,6 +114,8 @@ private:
     void updateMouseOver(const CPoint& where, const CButtonState& buttons);
     void startIdleTimer();
     void stopTimers();
+    /// What close and detach share: timers stopped, window, run loop and focus let go.
+    void leaveWindow();
 
     VSTGUIEditorInterface* editor;
     std::unique_ptr<IPlatformFrame> platformFrame;

@@ -15,6 +15,8 @@
 #include "host/plugin_instance.h"
 #include "host/run_loop.h"
 
+#include "gui/x11/frame.h"
+
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -38,12 +40,9 @@ namespace {
 class CountingRunLoop : public corvale::host::RunLoop
 {
 public:
-    /// The interval of the X11 frame's repaint timer.
-    static constexpr Linux::TimerInterval kRepaintIntervalMs = 16;
-
     tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) override
     {
-        if (ms == kRepaintIntervalMs)
+        if (ms == VSTGUI::X11::Frame::kPaintIntervalMs)
             ++repaintRounds;
         return RunLoop::registerTimer(handler, ms);
     }

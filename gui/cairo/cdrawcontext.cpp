@@ -91,9 +91,7 @@ bool CDrawContext::begin()
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
     cairo_set_matrix(cr, &baseMatrix);
-    const CGraphicsTransform& t = state.transform;
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, t.m11, t.m21, t.m12, t.m22, t.dx, t.dy);
+    const cairo_matrix_t m = transformMatrix();
     cairo_transform(cr, &m);
     cairo_set_antialias(cr, (state.drawMode & kAntiAliasing) ? CAIRO_ANTIALIAS_DEFAULT
                                                              : CAIRO_ANTIALIAS_NONE);
@@ -257,10 +255,24 @@ void CDrawContext::drawPoint(const CPoint& p, const CColor& color)
     end();
 }
 
-bool CDrawContext::applyFont()
+cairo_matrix_t CDrawContext::transformMatrix() const
+{
+    const CGraphicsTransform& t = state.transform;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.m11, t.m21, t.m12, t.m22, t.dx, t.dy);
+    return m;
+}
+
+CConstFontRef CDrawContext::currentFont() const
 {
     CConstFontRef font = state.font ? state.font.get() : kSystemFont;
-    if (font->getSize() <= 0.0)
+    return font->getSize() > 0.0 ? font : nullptr;
+}
+
+bool CDrawContext::applyFont()
+{
+    CConstFontRef font = currentFont();
+    if (!font)
         return false;
     cairo_set_font_face(cr, fonts->getFace(*font));
     cairo_set_font_size(cr, font->getSize());
@@ -269,13 +281,11 @@ bool CDrawContext::applyFont()
 
 bool CDrawContext::measure(const std::string& text, FontCache::TextMetrics& out)
 {
-    CConstFontRef font = state.font ? state.font.get() : kSystemFont;
-    if (font->getSize() <= 0.0)
+    CConstFontRef font = currentFont();
+    if (!font)
         return false;
     // The matrix begin() sets: the context's own, then the current transform.
-    const CGraphicsTransform& t = state.transform;
-    cairo_matrix_t transform;
-    cairo_matrix_init(&transform, t.m11, t.m21, t.m12, t.m22, t.dx, t.dy);
+    const cairo_matrix_t transform = transformMatrix();
     cairo_matrix_t matrix;
     cairo_matrix_multiply(&matrix, &transform, &baseMatrix);
     out = fonts->measure(cr, matrix, *font, text);

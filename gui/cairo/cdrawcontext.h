@@ -151,6 +151,10 @@ private:
     void setSource(const CColor& c);
     void applyStroke();
     void fillAndStroke(CDrawStyle style);
+    /// The current transform as cairo takes it.
+    cairo_matrix_t transformMatrix() const;
+    /// The font text is drawn in (the system font when none is set); null when its size is 0.
+    CConstFontRef currentFont() const;
     bool applyFont();
     /// `text` in the current font at the current scale and transform; false without a font.
     bool measure(const std::string& text, FontCache::TextMetrics& out);

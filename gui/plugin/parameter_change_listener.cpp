@@ -28,9 +28,6 @@ ParameterChangeListener::~ParameterChangeListener()
 
 void ParameterChangeListener::detach()
 {
-    // The host never keeps a gesture open on a parameter nobody edits any more.
-    while (openGestures > 0)
-        endEdit();
     if (parameter)
     {
         parameter->removeDependent(this);

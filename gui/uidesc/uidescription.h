@@ -101,9 +101,7 @@ private:
     // The build in progress (createView may be called again from inside one).
     std::vector<IController*> controllerStack;
     std::vector<std::string> templatesBeingBuilt;
-    int activeBuilds = 0;
     int viewsBuilt = 0;
-    bool tooManyViews = false;
 };
 
 } // namespace VSTGUI

@@ -59,20 +59,13 @@ CView* UIDescription::createView(UTF8StringPtr templateName, IController* contro
     // A controller may build another template while this one is being built: that build
     // gets a controller stack of its own, and shares the view budget and the templates in
     // progress (a template building itself that way is still a loop).
-    const bool outermost = activeBuilds++ == 0;
-    if (outermost)
-    {
-        viewsBuilt = 0;
-        tooManyViews = false;
-    }
+    if (templatesBeingBuilt.empty())
+        viewsBuilt = 0; // the outermost build
     std::vector<IController*> outerControllers = std::move(controllerStack);
     controllerStack.assign(1, controller);
-    const size_t outerTemplates = templatesBeingBuilt.size();
     Built built = buildTemplate(wanted, 0);
-    templatesBeingBuilt.resize(outerTemplates);
     controllerStack = std::move(outerControllers);
-    --activeBuilds;
-    if (tooManyViews && built.view)
+    if (viewsBuilt > kMaxViewsPerBuild && built.view)
     {
         built.view->forget();
         built.view = nullptr;
@@ -102,11 +95,10 @@ UIDescription::Built UIDescription::buildTemplate(const std::string& templateNam
 
 UIDescription::Built UIDescription::buildNode(const pugi::xml_node& node, int depth)
 {
-    if (tooManyViews)
-        return {};
+    if (viewsBuilt > kMaxViewsPerBuild)
+        return {}; // over budget: said once, when it was exceeded
     if (++viewsBuilt > kMaxViewsPerBuild)
     {
-        tooManyViews = true;
         logError("a template would build more than " + std::to_string(kMaxViewsPerBuild)
                  + " views (templates used within each other too often?): nothing is built");
         return {};
