@@ -2,6 +2,7 @@
 
 #include "gui/cairo/font_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VSTGUI {
@@ -20,6 +21,14 @@ CDrawContext::CDrawContext(cairo_t* context, double scale, FontCache* fontCache)
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     surfaceClip = CRect(x1, y1, x2, y2);
     state.clip = surfaceClip;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE)
+    {
+        double width = cairo_image_surface_get_width(target);
+        double height = cairo_image_surface_get_height(target);
+        cairo_device_to_user(cr, &width, &height);
+        deviceEdge = CPoint(width, height);
+    }
 }
 
 CDrawContext::~CDrawContext()
@@ -76,21 +85,15 @@ bool CDrawContext::begin()
     cairo_save(cr);
     cairo_set_matrix(cr, &baseMatrix);
     cairo_new_path(cr);
-    // The clip covers whole device pixels, widened outward as the window's own size and its
-    // dirty rectangles are: at a fractional scale a view's edge pixel is then painted, not
-    // blended half with whatever lay there (the window's last row and column included).
-    constexpr double kSlack = 1e-6;
-    double left = clip.left, top = clip.top, right = clip.right, bottom = clip.bottom;
-    cairo_user_to_device(cr, &left, &top);
-    cairo_user_to_device(cr, &right, &bottom);
-    cairo_identity_matrix(cr);
-    left = std::floor(left + kSlack);
-    top = std::floor(top + kSlack);
-    right = std::ceil(right - kSlack);
-    bottom = std::ceil(bottom - kSlack);
-    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    // A window's device size is its logical size rounded up: a clip that reaches into the
+    // last, partly covered device pixel of the surface takes all of it, so that at a
+    // fractional scale the views along the edge paint it instead of leaving it half blended.
+    if (deviceEdge.x > 0.0 && clip.right > deviceEdge.x - 1.0 / scaleFactor)
+        clip.right = std::min(std::max(clip.right, deviceEdge.x), surfaceClip.right);
+    if (deviceEdge.y > 0.0 && clip.bottom > deviceEdge.y - 1.0 / scaleFactor)
+        clip.bottom = std::min(std::max(clip.bottom, deviceEdge.y), surfaceClip.bottom);
+    cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(cr);
-    cairo_set_matrix(cr, &baseMatrix);
     const cairo_matrix_t m = transformMatrix();
     cairo_transform(cr, &m);
     cairo_set_antialias(cr, (state.drawMode & kAntiAliasing) ? CAIRO_ANTIALIAS_DEFAULT

@@ -166,6 +166,7 @@ private:
     std::unique_ptr<FontCache> ownFonts;
     cairo_matrix_t baseMatrix{};
     CRect surfaceClip;
+    CPoint deviceEdge; // an image surface's far corner in user space; (0, 0) for other surfaces
     State state;
     std::vector<State> stack;
 };

@@ -209,22 +209,31 @@ TEST(DrawContext, EllipsesArcsPolygonsAndLines)
     EXPECT_EQ(s.alpha(70, 61), 0);
 }
 
-TEST(DrawContext, AtAFractionalScaleAClipCoversWholeDevicePixels)
+TEST(DrawContext, AtAFractionalScaleTheViewsAlongTheEdgePaintItsLastPixel)
 {
-    // 11 logical pixels at 1.5 end half-way through device pixel 16; the window is 17
-    // pixels wide there, so that pixel is painted, not blended with what lay beneath.
+    // 11 logical pixels at 1.25 or 1.5 end part-way through the last device pixel of a
+    // window sized up to whole pixels; the view there paints that pixel, not a blend of it.
     for (const double scale : {1.25, 1.5})
     {
-        Surface s(20, 20, scale);
-        CDrawContext context(s.cr, scale);
-        context.setClipRect(CRect(0, 0, 11, 11));
-        context.setDrawMode(kAliasing);
-        context.setFillColor(kBlackCColor);
-        context.drawRect(CRect(0, 0, 20, 20), kDrawFilled);
-        const int edge = static_cast<int>(std::ceil(11 * scale)) - 1;
-        EXPECT_EQ(s.alpha(edge, 3), 255) << scale;
-        EXPECT_EQ(s.alpha(3, edge), 255) << scale;
-        EXPECT_EQ(s.alpha(edge + 1, 3), 0) << scale << ": nothing past that pixel";
-        EXPECT_EQ(s.alpha(3, edge + 1), 0) << scale;
+        const int device = static_cast<int>(std::ceil(11 * scale));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device, device);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        {
+            CDrawContext context(cr, scale);
+            context.setClipRect(CRect(0, 0, 11, 11));
+            context.setDrawMode(kAliasing);
+            context.setFillColor(kBlackCColor);
+            context.drawRect(CRect(0, 0, 12, 12), kDrawFilled);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto alpha = [&](int x, int y) { return data[y * stride + 4 * x + 3]; };
+        EXPECT_EQ(alpha(device - 1, 3), 255) << scale;
+        EXPECT_EQ(alpha(3, device - 1), 255) << scale;
+        EXPECT_EQ(alpha(device - 1, device - 1), 255) << scale;
+        cairo_surface_destroy(surface);
     }
 }
