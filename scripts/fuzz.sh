@@ -71,7 +71,7 @@ if [ "$target" = uidesc ]; then
   # The loader tells stderr about every broken description: too much to read.
   options+=(-close_fd_mask=2 -dict=fuzz/uidesc.dict)
   # What fontconfig keeps once per process is no leak of ours.
-  export LSAN_OPTIONS="suppressions=$PWD/tests/gui/fontconfig.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/fontconfig.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 
 echo "== fuzzing $target for $seconds s =="
